@@ -1,0 +1,34 @@
+// Test entry point: every test process gets a fresh HOME with its XDG folders inside it, so no test
+// reads or writes the user's real settings, caches or data.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace
+{
+std::filesystem::path useFreshHome()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "vantrelle-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        std::abort();
+    const std::filesystem::path home(pattern);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
+    setenv("TZ", "UTC", 1);
+    return home;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const auto home = useFreshHome();
+    testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    return result;
+}
