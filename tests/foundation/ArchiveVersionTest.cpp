@@ -48,73 +48,66 @@ namespace
 template <class Kind>
 class ArchiveVersionTest : public ::testing::Test
 {
+protected:
+    template <class Written>
+    VersionedDocument writeThenReadAsCurrent(Written written)
+    {
+        typename Kind::Stream stream;
+        {
+            auto writer = Kind::openWriter(stream, 0);
+            writer << boost::serialization::make_nvp("doc", written);
+        }
+        VersionedDocument read;
+        auto reader = Kind::openReader(stream, 0);
+        reader >> boost::serialization::make_nvp("doc", read);
+        return read;
+    }
 };
 
 using ArchiveKinds = ::testing::Types<NarrowXmlKind, WideXmlKind, BinaryKind>;
 TYPED_TEST_SUITE(ArchiveVersionTest, ArchiveKinds);
+
+// A stored narrow XML text holding one document.
+VersionedDocument readStoredText(const std::string& libraryVersion, const std::string& classVersion,
+                                 const std::string& content)
+{
+    std::stringstream stored("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n"
+                             "<!DOCTYPE boost_serialization>\n"
+                             "<boost_serialization signature=\"serialization::archive\" version=\"" +
+                             libraryVersion + "\">\n<doc class_id=\"0\" tracking_level=\"0\" version=\"" +
+                             classVersion + "\">\n" + content + "\n</doc>\n</boost_serialization>\n");
+    VersionedDocument read;
+    auto reader = archiving::openNarrowXmlReader(stored, 0);
+    reader >> boost::serialization::make_nvp("doc", read);
+    return read;
+}
 } // namespace
 
 TYPED_TEST(ArchiveVersionTest, CurrentVersionReadsItsVersionZeroForm)
 {
-    typename TypeParam::Stream stream;
-    {
-        VersionZeroDocument old{42};
-        auto writer = TypeParam::openWriter(stream, 0);
-        writer << boost::serialization::make_nvp("doc", old);
-    }
-    VersionedDocument read;
-    auto reader = TypeParam::openReader(stream, 0);
-    reader >> boost::serialization::make_nvp("doc", read);
+    const auto read = this->writeThenReadAsCurrent(VersionZeroDocument{42});
     EXPECT_EQ(read.start, 42);
     EXPECT_EQ(read.deviceInfo, "unset");
 }
 
 TYPED_TEST(ArchiveVersionTest, CurrentVersionRoundTrips)
 {
-    typename TypeParam::Stream stream;
-    {
-        VersionedDocument written{7, "device"};
-        auto writer = TypeParam::openWriter(stream, 0);
-        writer << boost::serialization::make_nvp("doc", written);
-    }
-    VersionedDocument read;
-    auto reader = TypeParam::openReader(stream, 0);
-    reader >> boost::serialization::make_nvp("doc", read);
+    const auto read = this->writeThenReadAsCurrent(VersionedDocument{7, "device"});
     EXPECT_EQ(read.start, 7);
     EXPECT_EQ(read.deviceInfo, "device");
 }
 
-// A version-0 document as stored by an archive library of version 4, the oldest form in use.
+// Archive library version 4 is the oldest form in use.
 TEST(ArchiveVersion, StoredVersionZeroTextOfArchiveLibraryVersion4IsRead)
 {
-    std::stringstream stored(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes" ?>
-<!DOCTYPE boost_serialization>
-<boost_serialization signature="serialization::archive" version="4">
-<doc class_id="0" tracking_level="0" version="0">
-	<Start>42</Start>
-</doc>
-</boost_serialization>
-)");
-    VersionedDocument read;
-    auto reader = archiving::openNarrowXmlReader(stored, 0);
-    reader >> boost::serialization::make_nvp("doc", read);
+    const auto read = readStoredText("4", "0", "<Start>42</Start>");
     EXPECT_EQ(read.start, 42);
     EXPECT_EQ(read.deviceInfo, "unset");
 }
 
 TEST(ArchiveVersion, WrongElementNameThrowsTheArchiveException)
 {
-    std::stringstream stored(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes" ?>
-<!DOCTYPE boost_serialization>
-<boost_serialization signature="serialization::archive" version="18">
-<doc class_id="0" tracking_level="0" version="1">
-	<Begin>42</Begin>
-</doc>
-</boost_serialization>
-)");
-    VersionedDocument read;
-    auto reader = archiving::openNarrowXmlReader(stored, 0);
-    EXPECT_THROW(reader >> boost::serialization::make_nvp("doc", read), boost::archive::archive_exception);
+    EXPECT_THROW(readStoredText("18", "1", "<Begin>42</Begin>"), boost::archive::archive_exception);
 }
 
 TEST(ArchiveVersion, DamagedHeaderThrowsTheArchiveExceptionOnOpening)
