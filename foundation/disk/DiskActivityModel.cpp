@@ -1,6 +1,7 @@
 #include "foundation/disk/DiskActivityModel.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace hd
 {

@@ -1,5 +1,7 @@
 #include "foundation/disk/HdStatus.h"
 
+#include <utility>
+
 namespace hd
 {
 Imp::Imp(DiskActivityModel::Clock clock) : juce::Thread("HdStatus"), model(std::move(clock))

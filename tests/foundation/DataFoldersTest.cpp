@@ -39,8 +39,11 @@ TEST(DataFolders, WithoutAnAbsoluteXdgDataHomeTheRootIsLocalShare)
     EXPECT_EQ(getDataFolderPath(3), expected);
     setenv("XDG_DATA_HOME", "", 1);
     EXPECT_EQ(getDataFolderPath(3), expected);
-    setenv("XDG_DATA_HOME", "relative/data", 1);
-    EXPECT_EQ(getDataFolderPath(3), expected);
+    for (const char* notAbsolute : {"relative/data", "~/data"})
+    {
+        setenv("XDG_DATA_HOME", notAbsolute, 1);
+        EXPECT_EQ(getDataFolderPath(3), expected) << notAbsolute;
+    }
     setenv("XDG_DATA_HOME", (home() + "/elsewhere").toRawUTF8(), 1);
     EXPECT_EQ(getDataFolderPath(3), home() + "/elsewhere/Zembra/Vantrelle/Logs");
 }
