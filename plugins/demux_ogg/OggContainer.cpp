@@ -8,6 +8,7 @@
 #include "plugins/demux_ogg/OggPageSearch.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -193,6 +194,6 @@ int OggContainer::read(void* instance, void* buffer, unsigned size, bool onePack
     std::int64_t end = cutAtEnd ? streamEnd : position + std::int64_t(size);
     if (onePacket)
         end = onePacketEnd(ogg, position, end, cutAtEnd);
-    return ogg.reader->read(buffer, int(end - position));
+    return ogg.reader->read(buffer, int(std::min<std::int64_t>(end - position, INT_MAX)));
 }
 } // namespace quellor
