@@ -5,12 +5,12 @@
 #include "plugins/demux_ogg/OggContainer.h"
 #include "tests/support/MemoryReader.h"
 #include "tests/support/OggFixture.h"
+#include "tests/support/TagRecorder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdarg>
-#include <cwchar>
 #include <string>
 
 using namespace quellor;
@@ -68,12 +68,10 @@ class RecordingHost : public AudioPluginManagerInterface
 public:
     void log(const wchar_t* format, ...) override
     {
-        wchar_t text[512];
         va_list arguments;
         va_start(arguments, format);
-        std::vswprintf(text, std::size(text), format, arguments);
+        lines.push_back(formatPluginLog(format, arguments));
         va_end(arguments);
-        lines.emplace_back(text);
     }
     bool openContainer(SeekableReadInterface*, ContainerHandle*, ITag*, bool) override { return false; }
     int getStreamCount(ContainerHandle*, ITag*) override { return 0; }
@@ -88,17 +86,6 @@ public:
     Bytes description;
 };
 
-class TagRecorder : public ITag
-{
-public:
-    void setTagByName(const char* name, int nameLength, int encoding, const void* data, int dataLength) override
-    {
-        tags.push_back(std::to_string(encoding) + ":" + std::string(name, std::size_t(nameLength)) + "=" +
-                       std::string(static_cast<const char*>(data), std::size_t(dataLength)));
-    }
-    void setTag(std::uint32_t, int, const void*, int) override {}
-    std::vector<std::string> tags;
-};
 
 class OggContainerTest : public testing::Test
 {

@@ -1,6 +1,7 @@
 // The program's own modules behind the host: Ogg files made by oggenc and tagged by vorbiscomment.
 #include "tests/audioengine/plugin_host/RecordingPluginManager.h"
 #include "tests/support/OggFixture.h"
+#include "tests/support/TagRecorder.h"
 
 #include "audioengine/plugin_host/SeekableJuceInputStream.h"
 #include "plugins/common/ContainerHandle.h"
@@ -18,17 +19,6 @@ namespace
 {
 const juce::File moduleDir(VANTRELLE_MODULE_DIR);
 
-class TagRecorder : public ITag
-{
-public:
-    void setTagByName(const char* name, int nameLength, int encoding, const void* data, int dataLength) override
-    {
-        tags.push_back(std::to_string(encoding) + ":" + std::string(name, std::size_t(nameLength)) + "=" +
-                       std::string(static_cast<const char*>(data), std::size_t(dataLength)));
-    }
-    void setTag(std::uint32_t, int, const void*, int) override {}
-    std::vector<std::string> tags;
-};
 
 juce::File homeFolder()
 {

@@ -1,6 +1,7 @@
 // Loading modules from a folder and the host's three probing passes, over fixture modules.
 #include "tests/audioengine/plugin_host/RecordingPluginManager.h"
 #include "tests/support/MemoryReader.h"
+#include "tests/support/TagRecorder.h"
 
 #include "plugins/common/ContainerHandle.h"
 #include "plugins/common/ITag.h"
@@ -30,17 +31,6 @@ std::vector<std::wstring> shortNames(AudioPluginManager& host)
     return names;
 }
 
-class TagRecorder : public ITag
-{
-public:
-    void setTagByName(const char* name, int nameLength, int, const void* data, int dataLength) override
-    {
-        tags.push_back(std::string(name, std::size_t(nameLength)) + "=" +
-                       std::string(static_cast<const char*>(data), std::size_t(dataLength)));
-    }
-    void setTag(std::uint32_t, int, const void*, int) override {}
-    std::vector<std::string> tags;
-};
 
 // Load order is name order: the last-pass container comes first, the first-pass one last.
 const std::vector<std::pair<const char*, const char*>> passFixtures = {{"fixture_third.so", "a_third.so"},
@@ -102,7 +92,7 @@ TEST(PluginHostProbe, TagSinkSkipsContainersOfTheLastPass)
 
     MemoryReader second(bytesOf("second"));
     EXPECT_TRUE(host.openContainer(&second, &handle, &tags, true));
-    EXPECT_THAT(tags.tags, ElementsAre("NAME=second"));
+    EXPECT_THAT(tags.tags, ElementsAre("3:NAME=second"));
 }
 
 TEST(PluginHostProbe, ZeroFilledStreamsAreRefusedBeforeAnyContainerIsAsked)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "audioengine/plugin_host/AudioPluginManager.h"
+#include "tests/support/TagRecorder.h"
 
 #include <cstdarg>
-#include <cwchar>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,12 +16,10 @@ public:
 
     void log(const wchar_t* format, ...) override
     {
-        wchar_t text[512];
         va_list arguments;
         va_start(arguments, format);
-        std::vswprintf(text, std::size(text), format, arguments);
+        lines.push_back(formatPluginLog(format, arguments));
         va_end(arguments);
-        lines.emplace_back(text);
     }
 
     std::vector<std::wstring> lines;
