@@ -78,7 +78,7 @@ TEST_F(SchemaTest, NewDatabaseHasTheTablesColumnsIndexesAndVersionOfTheFileForma
 
     EXPECT_EQ(sqliteToolQuery(file, "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master "
                                     "WHERE type = 'table' AND name != 'sqlite_sequence' ORDER BY name);"),
-              "casetracks cases miximages mixes mixtracks trackmap tracks");
+              "cases casetracks mixes miximages mixtracks trackmap tracks");
     const std::map<std::string, int> counts{{"tracks", 46}, {"mixes", 17}, {"mixtracks", 8}, {"cases", 16},
                                             {"casetracks", 2}, {"miximages", 2}, {"trackmap", 5}};
     for (const auto& [table, columns] : expectedTables)
