@@ -32,6 +32,13 @@ std::vector<juce::int64> MusicDbFixture::queryIds(const juce::String& sql)
     return ids;
 }
 
+void MusicDbFixture::execute(const juce::String& sql)
+{
+    ScopedTransaction transaction(*database);
+    database->exec(transaction, sql);
+    transaction.commit();
+}
+
 tl::TrackMd MusicDbFixture::makeTrack(const juce::String& title, const juce::String& artist)
 {
     tl::TrackMd track;

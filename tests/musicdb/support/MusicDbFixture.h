@@ -17,6 +17,8 @@ protected:
     juce::int64 addTrack(const tl::TrackMd& record);
     // Runs a statement and collects column 0 of every row as a number.
     std::vector<juce::int64> queryIds(const juce::String& sql);
+    // Runs statements in a committed transaction.
+    void execute(const juce::String& sql);
     std::string databaseFile() const { return path.toStdString(); }
 
     // A record with every number filled, as the program's importers make them.
