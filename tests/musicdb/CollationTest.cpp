@@ -1,6 +1,7 @@
 #include "musicdb/collation/Collator.h"
 #include "tests/musicdb/support/MusicDbFixture.h"
 
+#include <sqlite3.h>
 #include <unicode/ucol.h>
 
 #include <algorithm>
@@ -81,4 +82,11 @@ TEST_F(CollationSqlTest, CollationLoaderReportsIcuFailures)
     EXPECT_THROW(database->loadCollation(tooLong), std::exception);
     EXPECT_THROW(queryIds("SELECT icu_load_collation('" + tooLong + "', 'other');"), std::exception);
     EXPECT_EQ(queryIds("SELECT icu_load_collation(NULL, 'other');").size(), 1u);
+
+    const std::string sql = "SELECT icu_load_collation('" + tooLong.toStdString() + "', 'other');";
+    char* error = nullptr;
+    EXPECT_NE(sqlite3_exec(database->getConnection(), sql.c_str(), nullptr, nullptr, &error), SQLITE_OK);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(std::string(error).rfind("ICU error: ucol_open(): U_", 0), 0u) << error;
+    sqlite3_free(error);
 }
