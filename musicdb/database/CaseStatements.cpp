@@ -1,21 +1,14 @@
-#include "musicdb/database/FieldText.h"
-#include "musicdb/database/MusicDatabase.h"
+#include "musicdb/database/RecordStatements.h"
 #include "musicdb/database/RowReaders.h"
-#include "musicdb/database/ScopedTransaction.h"
 
 juce::int64 MusicDatabase::insertCase(const tl::CaseMd& record)
 {
-    ScopedTransaction transaction(*this);
-    exec(transaction, "INSERT INTO cases VALUES (NULL, " + recordValues(record, caseFields()) + ");");
-    const juce::int64 caseId = lastInsertRowId();
-    transaction.commit();
-    return caseId;
+    return insertRecord(*this, "cases", record, caseFields());
 }
 
 void MusicDatabase::updateCase(const ScopedTransaction& proof, juce::int64 caseId, const tl::CaseMd& record)
 {
-    exec(proof, "UPDATE cases SET " + recordAssignments(record, caseFields(), casesColumns)
-                    + " WHERE case_id = " + sqlSigned(caseId) + ";");
+    updateRecord(*this, proof, "cases", caseId, record, caseFields(), casesColumns);
 }
 
 void MusicDatabase::getCase(juce::int64 caseId, tl::CaseMd& record)
@@ -26,10 +19,7 @@ void MusicDatabase::getCase(juce::int64 caseId, tl::CaseMd& record)
 
 void MusicDatabase::markCasePlayed(juce::int64 caseId, juce::int64 time)
 {
-    ScopedTransaction transaction(*this);
-    exec(transaction, "UPDATE cases SET times_played = times_played + 1, last_played = " + sqlSigned(time)
-                          + " WHERE case_id = " + sqlSigned(caseId) + ";");
-    transaction.commit();
+    markRecordPlayed(*this, "cases", casesColumns, caseId, time);
 }
 
 bool MusicDatabase::caseNameExists(const juce::String& name)

@@ -1,21 +1,14 @@
-#include "musicdb/database/FieldText.h"
-#include "musicdb/database/MusicDatabase.h"
+#include "musicdb/database/RecordStatements.h"
 #include "musicdb/database/RowReaders.h"
-#include "musicdb/database/ScopedTransaction.h"
 
 juce::int64 MusicDatabase::insertMix(const tl::MixMd& record)
 {
-    ScopedTransaction transaction(*this);
-    exec(transaction, "INSERT INTO mixes VALUES (NULL, " + recordValues(record, mixFields()) + ");");
-    const juce::int64 mixId = lastInsertRowId();
-    transaction.commit();
-    return mixId;
+    return insertRecord(*this, "mixes", record, mixFields());
 }
 
 void MusicDatabase::updateMix(const ScopedTransaction& proof, juce::int64 mixId, const tl::MixMd& record)
 {
-    exec(proof, "UPDATE mixes SET " + recordAssignments(record, mixFields(), mixesColumns)
-                    + " WHERE mix_id = " + sqlSigned(mixId) + ";");
+    updateRecord(*this, proof, "mixes", mixId, record, mixFields(), mixesColumns);
 }
 
 bool MusicDatabase::getMix(juce::int64 mixId, tl::MixMd& record)
@@ -37,10 +30,7 @@ void MusicDatabase::touchMix(const ScopedTransaction& proof, juce::int64 mixId, 
 
 void MusicDatabase::markMixPlayed(juce::int64 mixId, juce::int64 time)
 {
-    ScopedTransaction transaction(*this);
-    exec(transaction, "UPDATE mixes SET times_played = times_played + 1, last_played = " + sqlSigned(time)
-                          + " WHERE mix_id = " + sqlSigned(mixId) + ";");
-    transaction.commit();
+    markRecordPlayed(*this, "mixes", mixesColumns, mixId, time);
 }
 
 bool MusicDatabase::mixNameExists(const juce::String& name)
