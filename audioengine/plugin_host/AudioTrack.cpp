@@ -1,20 +1,9 @@
 #include "audioengine/plugin_host/AudioTrack.h"
 
-#include <bit>
-#include <cstdint>
+#include "foundation/conversion/Int32ToFloat.h"
 
 namespace quellor
 {
-namespace
-{
-// Left-justified int32 decoder output, held in the float slots, to float: x * gain / 2^31.
-void convertLeftJustifiedToFloat(float* samples, int count, float gain)
-{
-    const float scale = gain / 2147483648.0f;
-    for (int i = 0; i < count; ++i)
-        samples[i] = float(std::bit_cast<std::int32_t>(samples[i])) * scale;
-}
-} // namespace
 
 AudioTrack::AudioTrack(ContainerHandle& opened, DecoderPlugin* decoder, void* decoderInstance)
     : decoder(decoder), decoderInstance(decoderInstance), format(unitGainFormat())
@@ -37,7 +26,9 @@ bool AudioTrack::read(float** channels, std::int64_t firstFrame, int frameCount)
     if ((format.flags & StreamFormat::floatSamples) == 0)
         for (int channel = 0; channel < 2; ++channel)
             if (channels[channel] != nullptr)
-                convertLeftJustifiedToFloat(channels[channel], frameCount, format.gain);
+                // Left-justified int32 decoder output, held in the float slots, converted in place.
+                convertInt32ToFloat(reinterpret_cast<const int*>(channels[channel]), channels[channel],
+                                    frameCount, 32, format.gain);
     return ok;
 }
 } // namespace quellor
