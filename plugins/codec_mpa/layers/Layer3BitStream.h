@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vosk
+{
+// Reads the bit reservoir, most significant bit first, eight bytes at a time. The buffer it reads must
+// extend at least 8 bytes past the furthest bit position the caller can reach.
+class Layer3BitStream
+{
+public:
+    void start(const uint8_t* buffer) { data = buffer, position = 0; }
+    size_t bitPosition() const { return position; }
+    void seek(size_t bit) { position = bit; }
+
+    // Up to 32 bits, not consumed.
+    uint32_t peek(int count) const
+    {
+        if (count == 0)
+            return 0;
+        return static_cast<uint32_t>(window() >> (64 - count));
+    }
+    void skip(int count) { position += static_cast<size_t>(count); }
+    uint32_t read(int count)
+    {
+        const uint32_t value = peek(count);
+        skip(count);
+        return value;
+    }
+
+private:
+    uint64_t window() const
+    {
+        const uint8_t* p = data + (position >> 3);
+        uint64_t word = 0;
+        for (int i = 0; i < 8; ++i)
+            word = (word << 8) | p[i];
+        return word << (position & 7);
+    }
+
+    const uint8_t* data = nullptr;
+    size_t position = 0;
+};
+} // namespace vosk
