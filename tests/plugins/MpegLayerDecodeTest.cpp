@@ -24,9 +24,10 @@ struct EncodedCase
     const char* encoder; // command with {in} and {out}
 };
 
-void expectMatchesReference(const std::filesystem::path& stream)
+// Decodes `stream` and compares it with mpg123's decode of `judged` (the same stream unless given).
+void expectMatchesReference(const std::filesystem::path& stream, const std::filesystem::path& judged = {})
 {
-    const auto reference = referenceDecode(stream);
+    const auto reference = referenceDecode(judged.empty() ? stream : judged);
     ASSERT_FALSE(reference.empty()) << "mpg123 could not decode " << stream;
     const Decoded decoded = decodeFrames(splitFrames(readBytes(stream)));
     EXPECT_EQ(decoded.failedFrames, 0);
@@ -74,7 +75,7 @@ const EncodedCase encodedCases[] = {
     {"l3_8k_cbr16_mono", 44100, 1, "lame -t --resample 8 -b 16 -m m {in} {out}"},
     // Layer II, MPEG-1: the 30-, 27-, 8- and 12-subband allocation tables
     {"l2_44k_192_stereo", 44100, 2, "twolame -b 192 -m s {in} {out}"},
-    {"l2_48k_128_joint_crc", 48000, 2, "twolame -b 128 -m j -e {in} {out}"},
+    {"l2_48k_128_joint_crc", 48000, 2, "twolame -b 128 -m j -p {in} {out}"},
     {"l2_44k_64_stereo", 44100, 2, "twolame -b 64 -m s {in} {out}"},
     {"l2_32k_48_mono", 32000, 1, "twolame -b 48 -m m {in} {out}"},
     {"l2_44k_160_dual", 44100, 2, "twolame -b 160 -m d {in} {out}"},
@@ -86,6 +87,26 @@ const EncodedCase encodedCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Streams, EncodedStreamMatchesMpg123, testing::ValuesIn(encodedCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// mpg123 picks the 27-subband table for every free-format layer II frame; the standard gives the
+// 30-subband table at 44.1 kHz. With the bitrate index written into each header, the same frames are a
+// constant-rate stream that mpg123 decodes with the right table.
+TEST(FreeFormatLayer2, decodesLikeTheSameFramesWithTheirBitrateIndex)
+{
+    const auto input = makeSignal(44100, 2);
+    const auto stream = scratchFolder() / "free.mp2";
+    ASSERT_TRUE(run("twolame --freeformat -b 256 -m s " + input.string() + " " + stream.string()));
+    std::vector<uint8_t> withBitrate;
+    for (const Frame& frame : splitFrames(readBytes(stream)))
+    {
+        ASSERT_EQ(frame.bytes.size(), 835u); // 256 kbit/s at 44.1 kHz without padding
+        withBitrate.insert(withBitrate.end(), frame.bytes.begin(), frame.bytes.end());
+        withBitrate[withBitrate.size() - frame.bytes.size() + 2] |= 12 << 4;
+    }
+    const auto judged = scratchFolder() / "free-as-cbr.mp2";
+    writeBytes(judged, withBitrate);
+    expectMatchesReference(stream, judged);
+}
 
 class Layer1StreamMatchesMpg123 : public testing::TestWithParam<Layer1StreamSettings>
 {

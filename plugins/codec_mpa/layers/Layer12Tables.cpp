@@ -23,6 +23,7 @@ constexpr Row rowLow2 = {0, 0, 1, 16};                                          
 constexpr Row rowNarrow4 = {0, 0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}; // 3, 5, 9, 15 ... 32767
 constexpr Row rowNarrow3 = {0, 0, 1, 3, 4, 5, 6, 7};                             // 3, 5, 9, 15, 31, 63, 127
 constexpr Row rowNarrow2 = {0, 0, 1, 3};                                         // 3, 5, 9
+constexpr Row rowLowRate4 = {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}; // 3, 5, 7, 9, 15 ... 16383
 
 // Tables B.2a and B.2b (27 and 30 subbands) share their rows.
 constexpr unsigned char wideBits[30] = {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 3, 3, 3, 3,
@@ -41,7 +42,7 @@ constexpr const Row* narrowRows[12] = {&rowNarrow4, &rowNarrow4, &rowNarrow3, &r
 constexpr unsigned char lowRateBits[30] = {4, 4, 4, 4, 3, 3, 3, 3, 3, 3, 3, 2, 2, 2, 2,
                                            2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
 constexpr const Row* lowRateRows[30] = {
-    &rowNarrow4, &rowNarrow4, &rowNarrow4, &rowNarrow4, &rowNarrow3, &rowNarrow3, &rowNarrow3, &rowNarrow3,
+    &rowLowRate4, &rowLowRate4, &rowLowRate4, &rowLowRate4, &rowNarrow3, &rowNarrow3, &rowNarrow3, &rowNarrow3,
     &rowNarrow3, &rowNarrow3, &rowNarrow3, &rowNarrow2, &rowNarrow2, &rowNarrow2, &rowNarrow2, &rowNarrow2,
     &rowNarrow2, &rowNarrow2, &rowNarrow2, &rowNarrow2, &rowNarrow2, &rowNarrow2, &rowNarrow2, &rowNarrow2,
     &rowNarrow2, &rowNarrow2, &rowNarrow2, &rowNarrow2, &rowNarrow2, &rowNarrow2};
