@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace vosk
 {
@@ -32,11 +33,9 @@ public:
 private:
     uint64_t window() const
     {
-        const uint8_t* p = data + (position >> 3);
-        uint64_t word = 0;
-        for (int i = 0; i < 8; ++i)
-            word = (word << 8) | p[i];
-        return word << (position & 7);
+        uint64_t word;
+        std::memcpy(&word, data + (position >> 3), sizeof word);
+        return __builtin_bswap64(word) << (position & 7);
     }
 
     const uint8_t* data = nullptr;

@@ -1,5 +1,6 @@
 #include "plugins/codec_mpa/layers/Layer3Imdct.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -8,31 +9,33 @@ namespace vosk
 {
 namespace
 {
-// The IMDCT of N outputs is a DCT-IV of N/2 points, unfolded by the DCT-IV's odd symmetries.
+// The IMDCT of N outputs is a DCT-IV of N/2 points, unfolded by the DCT-IV's odd symmetries. The
+// kernel is stored by input line, each row padded to whole vectors, so that every input line adds one
+// scaled row to all outputs at once.
 template <int half> struct DctIV
 {
-    std::array<float, half * half> kernel;
+    static constexpr int row = (half + 7) / 8 * 8;
+    alignas(32) std::array<float, half * row> kernel{};
 
     DctIV()
     {
-        for (int m = 0; m < half; ++m)
-            for (int k = 0; k < half; ++k)
-                kernel[m * half + k] =
+        for (int k = 0; k < half; ++k)
+            for (int m = 0; m < half; ++m)
+                kernel[k * row + m] =
                     static_cast<float>(std::cos(std::numbers::pi / (4 * half) * (2 * m + 1) * (2 * k + 1)));
     }
 
     void apply(const float* in, int stride, float* out) const
     {
-        float x[half];
+        alignas(32) float sum[row] = {};
         for (int k = 0; k < half; ++k)
-            x[k] = in[k * stride];
-        for (int m = 0; m < half; ++m)
         {
-            float sum = 0.0f;
-            for (int k = 0; k < half; ++k)
-                sum += kernel[m * half + k] * x[k];
-            out[m] = sum;
+            const float x = in[k * stride];
+            const float* r = kernel.data() + k * row;
+            for (int m = 0; m < row; ++m)
+                sum[m] += r[m] * x;
         }
+        std::copy(sum, sum + half, out);
     }
 };
 

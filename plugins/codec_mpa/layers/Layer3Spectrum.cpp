@@ -123,12 +123,12 @@ void Layer3Private::requantise(int granule, int channel)
     const int gain = static_cast<int>(info.globalGain) - 210;
     const int multiplier = info.scaleFactorScale ? 4 : 2;
 
+    const float* power = powerTable.data();
     const auto scaleRange = [&](int from, int to, float factor) {
         for (int i = from; i < to; ++i)
         {
             const int magnitude = std::min(std::abs(in[i]), 8206);
-            const float value = powerTable[magnitude] * factor;
-            out[i] = in[i] < 0 ? -value : value;
+            out[i] = power[magnitude] * (in[i] < 0 ? -factor : factor);
         }
     };
 

@@ -118,15 +118,17 @@ void VoskSynthDCT::synthesize(int channel, const float* subbandSamples, int inpu
     for (int i = 17; i < 48; ++i)
         v[i] = -x[48 - i];
 
-    float sum[32] = {};
+    // Sections and window rows start on 128-byte boundaries: whole vectors of four.
+    using Vector = float __attribute__((vector_size(16)));
+    Vector sum[8] = {};
     for (int i = 0; i < 16; ++i)
     {
-        const float* section = c.ring + ((c.writePosition + sectionOffset(i)) & 1023);
-        const float* window = synthesisWindow.data() + 32 * i;
-        for (int j = 0; j < 32; ++j)
+        const auto* section = reinterpret_cast<const Vector*>(c.ring + ((c.writePosition + sectionOffset(i)) & 1023));
+        const auto* window = reinterpret_cast<const Vector*>(synthesisWindow.data() + 32 * i);
+        for (int j = 0; j < 8; ++j)
             sum[j] += window[j] * section[j];
     }
     for (int j = 0; j < 32; ++j)
-        out[j * outputStride] = sum[j];
+        out[j * outputStride] = sum[j / 4][j % 4];
 }
 } // namespace vosk
