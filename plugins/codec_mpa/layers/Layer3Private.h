@@ -79,7 +79,8 @@ protected:
     int reservoirBytes = 0;
     Layer3BitStream mainData;
     ScaleFactors scaleFactors[2][2]{};
-    int values[2][2][576]{};
+    // Per granule and channel: the decoded magnitudes to the power 4/3 with their signs, then, after
+    // requantisation, the spectral lines.
     alignas(16) float spectrum[2][2][576]{};
     int nonZeroLimit[2][2]{};
     alignas(16) float overlap[2][576]{};

@@ -55,7 +55,6 @@ void Layer3Private::clearState()
     reservoirBytes = 0;
     side = SideInfo{};
     std::memset(scaleFactors, 0, sizeof scaleFactors);
-    std::memset(values, 0, sizeof values);
     std::memset(spectrum, 0, sizeof spectrum);
     std::memset(nonZeroLimit, 0, sizeof nonZeroLimit);
     std::memset(overlap, 0, sizeof overlap);

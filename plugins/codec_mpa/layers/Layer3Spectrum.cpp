@@ -11,9 +11,11 @@ namespace vosk
 {
 namespace
 {
-int withSign(Layer3BitStream& bits, int magnitude)
+// The magnitude raised to the power 4/3, with its sign bit read when it is not zero.
+float withSign(Layer3BitStream& bits, const float* power, int magnitude)
 {
-    return magnitude != 0 && bits.read(1) ? -magnitude : magnitude;
+    const float value = power[std::min(magnitude, 8206)];
+    return magnitude != 0 && bits.read(1) ? -value : value;
 }
 
 // 2^(exponent / 4).
@@ -43,7 +45,8 @@ void Layer3Private::decodeSpectrum(int granule, int channel, size_t endBit)
 {
     const GranuleChannelInfo& info = side.granules[granule][channel];
     const BandBoundaries& bands = bandBoundaries[bandTableIndex()];
-    int* out = values[granule][channel];
+    float* out = spectrum[granule][channel];
+    const float* power = powerTable.data();
 
     const int bigEnd = static_cast<int>(info.bigValues) * 2;
     int regionEnd[3];
@@ -70,14 +73,14 @@ void Layer3Private::decodeSpectrum(int granule, int channel, size_t endBit)
         {
             if (tableNumber == 0)
             {
-                out[i] = out[i + 1] = 0;
+                out[i] = out[i + 1] = 0.0f;
                 continue;
             }
             if (!table.lookup)
             {
                 std::printf("Illegal Huff code in data. bleft = %d, point = %d. tab = %u.\n",
                             static_cast<int>(endBit) - static_cast<int>(mainData.bitPosition()), 0, tableNumber);
-                out[i] = out[i + 1] = 0;
+                out[i] = out[i + 1] = 0.0f;
                 continue;
             }
             const unsigned pair = decodeHuffman(mainData, table);
@@ -85,10 +88,10 @@ void Layer3Private::decodeSpectrum(int granule, int channel, size_t endBit)
             int y = static_cast<int>(pair & 15);
             if (x == 15 && table.linbits)
                 x += static_cast<int>(mainData.read(table.linbits));
-            out[i] = withSign(mainData, x);
+            out[i] = withSign(mainData, power, x);
             if (y == 15 && table.linbits)
                 y += static_cast<int>(mainData.read(table.linbits));
-            out[i + 1] = withSign(mainData, y);
+            out[i + 1] = withSign(mainData, power, y);
         }
     }
 
@@ -97,42 +100,36 @@ void Layer3Private::decodeSpectrum(int granule, int channel, size_t endBit)
     {
         const unsigned quad = decodeHuffman(mainData, quadTable);
         for (int k = 0; k < 4; ++k)
-            out[i + k] = withSign(mainData, (quad >> (3 - k)) & 1);
+            out[i + k] = withSign(mainData, power, (quad >> (3 - k)) & 1);
         // A quadruple that runs past the channel's bits is padding, not data.
         if (mainData.bitPosition() > endBit)
         {
-            std::fill(out + i, out + i + 4, 0);
+            std::fill(out + i, out + i + 4, 0.0f);
             break;
         }
         i += 4;
     }
-    std::fill(out + i, out + 576, 0);
-    while (i > 0 && out[i - 1] == 0)
+    std::fill(out + i, out + 576, 0.0f);
+    while (i > 0 && out[i - 1] == 0.0f)
         --i;
     nonZeroLimit[granule][channel] = i;
 }
 
+// The spectrum holds the magnitudes to the power 4/3 already; this applies each band's gain.
 void Layer3Private::requantise(int granule, int channel)
 {
     const GranuleChannelInfo& info = side.granules[granule][channel];
     const ScaleFactors& sf = scaleFactors[granule][channel];
     const BandBoundaries& bands = bandBoundaries[bandTableIndex()];
-    const int* in = values[granule][channel];
-    float* out = spectrum[granule][channel];
+    float* lines = spectrum[granule][channel];
     const int limit = nonZeroLimit[granule][channel];
     const int gain = static_cast<int>(info.globalGain) - 210;
     const int multiplier = info.scaleFactorScale ? 4 : 2;
-
-    const float* power = powerTable.data();
-    const auto scaleRange = [&](int from, int to, float factor) {
+    const auto scaleRange = [lines](int from, int to, float factor) {
         for (int i = from; i < to; ++i)
-        {
-            const int magnitude = std::min(std::abs(in[i]), 8206);
-            out[i] = power[magnitude] * (in[i] < 0 ? -factor : factor);
-        }
+            lines[i] *= factor;
     };
 
-    std::memset(out + limit, 0, sizeof(float) * static_cast<size_t>(576 - limit));
     int longBandsUsed = 22;
     int firstShortBand = 13;
     if (info.blockType == 2)
