@@ -23,6 +23,13 @@ public:
         return static_cast<uint32_t>(window() >> (64 - count));
     }
     void skip(int count) { position += static_cast<size_t>(count); }
+    // The next 57 bits or more, left-aligned in 64.
+    uint64_t window() const
+    {
+        uint64_t word;
+        std::memcpy(&word, data + (position >> 3), sizeof word);
+        return __builtin_bswap64(word) << (position & 7);
+    }
     uint32_t read(int count)
     {
         const uint32_t value = peek(count);
@@ -31,13 +38,6 @@ public:
     }
 
 private:
-    uint64_t window() const
-    {
-        uint64_t word;
-        std::memcpy(&word, data + (position >> 3), sizeof word);
-        return __builtin_bswap64(word) << (position & 7);
-    }
-
     const uint8_t* data = nullptr;
     size_t position = 0;
 };

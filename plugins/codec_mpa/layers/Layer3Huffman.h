@@ -19,18 +19,20 @@ const HuffmanTable& bigValueTable(unsigned index);
 // Count-1 tables A (0) and B (1).
 const HuffmanTable& count1Table(unsigned index);
 
-// Decodes one code of the table; returns its value (x << 4 | y, or vwxy for count-1 codes).
-inline unsigned decodeHuffman(Layer3BitStream& bits, const HuffmanTable& table)
+// Decodes one code of the table from a window of the stream (Layer3BitStream::window) and adds its
+// length to `used`; returns its value (x << 4 | y, or vwxy for count-1 codes).
+inline unsigned decodeHuffman(uint64_t window, const HuffmanTable& table, int& used)
 {
     int width = table.firstBits;
-    uint16_t entry = table.lookup[bits.peek(width)];
+    uint16_t entry = table.lookup[window >> (64 - width)];
     while ((entry & 0x8000) == 0)
     {
-        bits.skip(width);
+        used += width;
+        window <<= width;
         width = (entry >> 12) & 7;
-        entry = table.lookup[(entry & 0xfff) + bits.peek(width)];
+        entry = table.lookup[(entry & 0xfff) + (window >> (64 - width))];
     }
-    bits.skip((entry >> 8) & 31);
+    used += (entry >> 8) & 31;
     return entry & 0xff;
 }
 } // namespace vosk

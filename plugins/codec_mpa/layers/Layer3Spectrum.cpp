@@ -11,11 +11,19 @@ namespace vosk
 {
 namespace
 {
-// The magnitude raised to the power 4/3, with its sign bit read when it is not zero.
-float withSign(Layer3BitStream& bits, const float* power, int magnitude)
+// Takes `count` bits at `used` from a stream window.
+unsigned take(uint64_t window, int& used, int count)
+{
+    const unsigned value = count == 0 ? 0u : static_cast<unsigned>((window << used) >> (64 - count));
+    used += count;
+    return value;
+}
+
+// The magnitude raised to the power 4/3, with its sign bit taken from the window when it is not zero.
+float withSign(uint64_t window, int& used, const float* power, int magnitude)
 {
     const float value = power[std::min(magnitude, 8206)];
-    return magnitude != 0 && bits.read(1) ? -value : value;
+    return magnitude != 0 && take(window, used, 1) ? -value : value;
 }
 
 // 2^(exponent / 4).
@@ -83,24 +91,31 @@ void Layer3Private::decodeSpectrum(int granule, int channel, size_t endBit)
                 out[i] = out[i + 1] = 0.0f;
                 continue;
             }
-            const unsigned pair = decodeHuffman(mainData, table);
+            // A code, two escapes and two signs take at most 47 bits: one window holds them all.
+            const uint64_t window = mainData.window();
+            int used = 0;
+            const unsigned pair = decodeHuffman(window, table, used);
             int x = static_cast<int>(pair >> 4);
             int y = static_cast<int>(pair & 15);
-            if (x == 15 && table.linbits)
-                x += static_cast<int>(mainData.read(table.linbits));
-            out[i] = withSign(mainData, power, x);
-            if (y == 15 && table.linbits)
-                y += static_cast<int>(mainData.read(table.linbits));
-            out[i + 1] = withSign(mainData, power, y);
+            if (x == 15)
+                x += static_cast<int>(take(window, used, table.linbits));
+            out[i] = withSign(window, used, power, x);
+            if (y == 15)
+                y += static_cast<int>(take(window, used, table.linbits));
+            out[i + 1] = withSign(window, used, power, y);
+            mainData.skip(used);
         }
     }
 
     const HuffmanTable& quadTable = count1Table(info.count1Table);
     while (i <= 572 && mainData.bitPosition() < endBit)
     {
-        const unsigned quad = decodeHuffman(mainData, quadTable);
+        const uint64_t window = mainData.window();
+        int used = 0;
+        const unsigned quad = decodeHuffman(window, quadTable, used);
         for (int k = 0; k < 4; ++k)
-            out[i + k] = withSign(mainData, power, (quad >> (3 - k)) & 1);
+            out[i + k] = withSign(window, used, power, (quad >> (3 - k)) & 1);
+        mainData.skip(used);
         // A quadruple that runs past the channel's bits is padding, not data.
         if (mainData.bitPosition() > endBit)
         {
