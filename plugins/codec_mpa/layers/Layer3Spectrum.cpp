@@ -20,10 +20,18 @@ unsigned take(uint64_t window, int& used, int count)
 }
 
 // The magnitude raised to the power 4/3, with its sign bit taken from the window when it is not zero.
+// Signs are random: a branch on them would mispredict half the time, so the bit goes into the float.
 float withSign(uint64_t window, int& used, const float* power, int magnitude)
 {
-    const float value = power[std::min(magnitude, 8206)];
-    return magnitude != 0 && take(window, used, 1) ? -value : value;
+    const unsigned present = magnitude != 0 ? 1u : 0u;
+    const auto sign = static_cast<uint32_t>((window << used) >> 63) & present;
+    used += static_cast<int>(present);
+    uint32_t bits;
+    std::memcpy(&bits, &power[std::min(magnitude, 8206)], sizeof bits);
+    bits ^= sign << 31;
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
 }
 
 // 2^(exponent / 4).
@@ -72,6 +80,8 @@ void Layer3Private::decodeSpectrum(int granule, int channel, size_t endBit)
     regionEnd[1] = std::min(std::max(regionEnd[1], regionEnd[0]), bigEnd);
     regionEnd[2] = bigEnd;
 
+    // A local copy keeps the bit position in a register through the loops.
+    Layer3BitStream bits = mainData;
     int i = 0;
     for (int region = 0; region < 3; ++region)
     {
@@ -87,12 +97,12 @@ void Layer3Private::decodeSpectrum(int granule, int channel, size_t endBit)
             if (!table.lookup)
             {
                 std::printf("Illegal Huff code in data. bleft = %d, point = %d. tab = %u.\n",
-                            static_cast<int>(endBit) - static_cast<int>(mainData.bitPosition()), 0, tableNumber);
+                            static_cast<int>(endBit) - static_cast<int>(bits.bitPosition()), 0, tableNumber);
                 out[i] = out[i + 1] = 0.0f;
                 continue;
             }
             // A code, two escapes and two signs take at most 47 bits: one window holds them all.
-            const uint64_t window = mainData.window();
+            const uint64_t window = bits.window();
             int used = 0;
             const unsigned pair = decodeHuffman(window, table, used);
             int x = static_cast<int>(pair >> 4);
@@ -103,21 +113,21 @@ void Layer3Private::decodeSpectrum(int granule, int channel, size_t endBit)
             if (y == 15)
                 y += static_cast<int>(take(window, used, table.linbits));
             out[i + 1] = withSign(window, used, power, y);
-            mainData.skip(used);
+            bits.skip(used);
         }
     }
 
     const HuffmanTable& quadTable = count1Table(info.count1Table);
-    while (i <= 572 && mainData.bitPosition() < endBit)
+    while (i <= 572 && bits.bitPosition() < endBit)
     {
-        const uint64_t window = mainData.window();
+        const uint64_t window = bits.window();
         int used = 0;
         const unsigned quad = decodeHuffman(window, quadTable, used);
         for (int k = 0; k < 4; ++k)
             out[i + k] = withSign(window, used, power, (quad >> (3 - k)) & 1);
-        mainData.skip(used);
+        bits.skip(used);
         // A quadruple that runs past the channel's bits is padding, not data.
-        if (mainData.bitPosition() > endBit)
+        if (bits.bitPosition() > endBit)
         {
             std::fill(out + i, out + i + 4, 0.0f);
             break;
