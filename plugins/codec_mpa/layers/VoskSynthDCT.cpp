@@ -75,6 +75,23 @@ constexpr int sectionOffset(int i)
 {
     return (i / 2) * 128 + (i % 2) * 96;
 }
+// Output sample j is the sum over the 16 window sections of window times V. Sections and window rows
+// start on 128-byte boundaries: whole vectors of eight, native where the processor has AVX.
+__attribute__((target_clones("avx", "default"))) void windowAndSum(const float* ring, int writePosition,
+                                                                   float* out, int outputStride)
+{
+    using Vector = float __attribute__((vector_size(32)));
+    Vector sum[4] = {};
+    for (int i = 0; i < 16; ++i)
+    {
+        const auto* section = reinterpret_cast<const Vector*>(ring + ((writePosition + sectionOffset(i)) & 1023));
+        const auto* window = reinterpret_cast<const Vector*>(synthesisWindow.data() + 32 * i);
+        for (int j = 0; j < 4; ++j)
+            sum[j] += window[j] * section[j];
+    }
+    for (int j = 0; j < 32; ++j)
+        out[j * outputStride] = sum[j / 8][j % 8];
+}
 } // namespace
 
 VoskSynthDCT::VoskSynthDCT()
@@ -118,17 +135,6 @@ void VoskSynthDCT::synthesize(int channel, const float* subbandSamples, int inpu
     for (int i = 17; i < 48; ++i)
         v[i] = -x[48 - i];
 
-    // Sections and window rows start on 128-byte boundaries: whole vectors of four.
-    using Vector = float __attribute__((vector_size(16)));
-    Vector sum[8] = {};
-    for (int i = 0; i < 16; ++i)
-    {
-        const auto* section = reinterpret_cast<const Vector*>(c.ring + ((c.writePosition + sectionOffset(i)) & 1023));
-        const auto* window = reinterpret_cast<const Vector*>(synthesisWindow.data() + 32 * i);
-        for (int j = 0; j < 8; ++j)
-            sum[j] += window[j] * section[j];
-    }
-    for (int j = 0; j < 32; ++j)
-        out[j * outputStride] = sum[j / 4][j % 4];
+    windowAndSum(c.ring, c.writePosition, out, outputStride);
 }
 } // namespace vosk
