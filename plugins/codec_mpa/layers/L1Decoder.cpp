@@ -1,6 +1,5 @@
 #include "plugins/codec_mpa/layers/L1Decoder.h"
 
-#include "plugins/codec_mpa/layers/Layer12Frame.h"
 #include "plugins/codec_mpa/layers/Layer12Tables.h"
 
 namespace vosk
@@ -18,18 +17,10 @@ float requantise(unsigned sample, int nb)
 }
 } // namespace
 
-void L1Decoder::reset()
-{
-    resetSynth(synth);
-}
-
 int L1Decoder::decodeFrame(MpegBitReader* bits, const MpegHeader* header, float* out, int* count)
 {
-    *count = 0;
-    if (!header->isValid())
+    if (!startFrame(*header, count))
         return 1;
-    if (!synth)
-        reset();
     const int channels = header->channels();
     const int bound = jointStereoBound(*header, 32);
 
@@ -63,7 +54,7 @@ int L1Decoder::decodeFrame(MpegBitReader* bits, const MpegHeader* header, float*
                     subbands[1][sb] = value * scale[1][sb];
             }
         }
-        synthesizeSlot(*synth, subbands, channels, out + slot * 32 * channels);
+        synthesizeSlot(subbands, channels, out + slot * 32 * channels);
     }
     *count = 384 * channels;
     return 0;

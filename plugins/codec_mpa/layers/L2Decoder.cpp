@@ -1,6 +1,5 @@
 #include "plugins/codec_mpa/layers/L2Decoder.h"
 
-#include "plugins/codec_mpa/layers/Layer12Frame.h"
 #include "plugins/codec_mpa/layers/Layer12Tables.h"
 
 namespace vosk
@@ -56,18 +55,10 @@ void readScaleFactors(MpegBitReader& bits, unsigned selection, float (&factors)[
 }
 } // namespace
 
-void L2Decoder::reset()
-{
-    resetSynth(synth);
-}
-
 int L2Decoder::decodeFrame(MpegBitReader* bits, const MpegHeader* header, float* out, int* count)
 {
-    *count = 0;
-    if (!header->isValid())
+    if (!startFrame(*header, count))
         return 1;
-    if (!synth)
-        reset();
     const int channels = header->channels();
     const AllocationTable& table =
         layer2AllocationTable(header->isMpeg1(), header->sampleRate(), header->bitrate(), channels);
@@ -116,7 +107,7 @@ int L2Decoder::decodeFrame(MpegBitReader* bits, const MpegHeader* header, float*
             for (int ch = 0; ch < channels; ++ch)
                 for (int sb = 0; sb < limit; ++sb)
                     subbands[ch][sb] = triples[ch][sb][slot] * scale[ch][sb][part];
-            synthesizeSlot(*synth, subbands, channels, out + (granule * 3 + slot) * 32 * channels);
+            synthesizeSlot(subbands, channels, out + (granule * 3 + slot) * 32 * channels);
         }
     }
     *count = 1152 * channels;

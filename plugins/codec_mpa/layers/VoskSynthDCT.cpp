@@ -75,12 +75,13 @@ constexpr int sectionOffset(int i)
 {
     return (i / 2) * 128 + (i % 2) * 96;
 }
-// Output sample j is the sum over the 16 window sections of window times V. Sections and window rows
-// start on 128-byte boundaries: whole vectors of eight, native where the processor has AVX.
+// Output sample j is the sum over the 16 window sections of window times V, taken eight at a time
+// (native vectors where the processor has AVX). The vector type asks for no alignment, so the ring
+// needs none from whoever allocates the filterbank.
 __attribute__((target_clones("avx", "default"))) void windowAndSum(const float* ring, int writePosition,
                                                                    float* out, int outputStride)
 {
-    using Vector = float __attribute__((vector_size(32)));
+    using Vector = float __attribute__((vector_size(32), aligned(4)));
     Vector sum[4] = {};
     for (int i = 0; i < 16; ++i)
     {
