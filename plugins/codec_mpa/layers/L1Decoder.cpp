@@ -1,0 +1,62 @@
+#include "plugins/codec_mpa/layers/L1Decoder.h"
+
+#include "plugins/codec_mpa/layers/Layer12Tables.h"
+
+namespace vosk
+{
+namespace
+{
+// The standard's 2^nb / (2^nb - 1) * (s + 2^(1 - nb)), s being the nb-bit sample read as a fraction
+// with its most significant bit inverted.
+float requantise(unsigned sample, int nb)
+{
+    const float half = static_cast<float>(1 << (nb - 1));
+    const float fraction = (static_cast<float>(sample) - half) / half;
+    const float full = 2.0f * half;
+    return full / (full - 1.0f) * (fraction + 1.0f / half);
+}
+} // namespace
+
+int L1Decoder::decodeFrame(MpegBitReader* bits, const MpegHeader* header, float* out, int* count)
+{
+    if (!startFrame(*header, count))
+        return 1;
+    const int channels = header->channels();
+    const int bound = jointStereoBound(*header, 32);
+
+    int allocation[2][32] = {};
+    for (int sb = 0; sb < 32; ++sb)
+        for (int ch = 0; ch < (sb < bound ? channels : 1); ++ch)
+            allocation[ch][sb] = static_cast<int>(bits->read(4));
+    for (int sb = bound; sb < 32; ++sb)
+        allocation[1][sb] = allocation[0][sb];
+
+    float scale[2][32] = {};
+    for (int sb = 0; sb < 32; ++sb)
+        for (int ch = 0; ch < channels; ++ch)
+            if (allocation[ch][sb] != 0)
+                scale[ch][sb] = layer12ScaleFactors[bits->read(6)];
+
+    for (int slot = 0; slot < 12; ++slot)
+    {
+        float subbands[2][32] = {};
+        for (int sb = 0; sb < 32; ++sb)
+        {
+            const int shared = sb < bound ? 0 : 1;
+            for (int ch = 0; ch < (shared ? 1 : channels); ++ch)
+            {
+                const int nb = allocation[ch][sb] + 1;
+                if (nb == 1)
+                    continue;
+                const float value = requantise(bits->read(nb), nb);
+                subbands[ch][sb] = value * scale[ch][sb];
+                if (shared && channels == 2)
+                    subbands[1][sb] = value * scale[1][sb];
+            }
+        }
+        synthesizeSlot(subbands, channels, out + slot * 32 * channels);
+    }
+    *count = 384 * channels;
+    return 0;
+}
+} // namespace vosk

@@ -1,0 +1,141 @@
+#include "plugins/codec_mpa/layers/VoskSynthDCT.h"
+
+#include "plugins/codec_mpa/layers/SynthesisWindow.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace vosk
+{
+namespace
+{
+// 1 / (2 cos((2k + 1) pi / (2N))): the odd half of an N-point DCT-II, halved to an N/2-point one.
+template <int N> std::array<float, N / 2> oddFactors()
+{
+    std::array<float, N / 2> factors{};
+    for (int k = 0; k < N / 2; ++k)
+        factors[k] = static_cast<float>(1.0 / (2.0 * std::cos((2 * k + 1) * std::numbers::pi / (2 * N))));
+    return factors;
+}
+
+const std::array<float, 16> factors32 = oddFactors<32>();
+const std::array<float, 8> factors16 = oddFactors<16>();
+const std::array<float, 4> factors8 = oddFactors<8>();
+const std::array<float, 2> factors4 = oddFactors<4>();
+const float cos0 = 1.0f;
+const float cosQuarterPi = static_cast<float>(std::cos(std::numbers::pi / 4));
+const float cosThreeQuarterPi = static_cast<float>(std::cos(3 * std::numbers::pi / 4));
+
+template <int N> const float* factorsFor()
+{
+    if constexpr (N == 32)
+        return factors32.data();
+    else if constexpr (N == 16)
+        return factors16.data();
+    else if constexpr (N == 8)
+        return factors8.data();
+    else
+        return factors4.data();
+}
+
+// Unnormalised DCT-II, X[m] = sum x[k] cos(pi m (2k + 1) / 2N), by recursive halving: the even outputs
+// are the DCT of the folded sums, the odd ones neighbouring pairs of the DCT of the scaled differences.
+template <int N> inline void dct(const float* in, float* out)
+{
+    if constexpr (N == 2)
+    {
+        out[0] = in[0] * cos0 + in[1] * cos0;
+        out[1] = in[0] * cosQuarterPi + in[1] * cosThreeQuarterPi;
+    }
+    else
+    {
+        constexpr int half = N / 2;
+        const float* factors = factorsFor<N>();
+        float sums[half], differences[half], even[half], odd[half];
+        for (int k = 0; k < half; ++k)
+        {
+            sums[k] = in[k] + in[N - 1 - k];
+            differences[k] = (in[k] - in[N - 1 - k]) * factors[k];
+        }
+        dct<half>(sums, even);
+        dct<half>(differences, odd);
+        for (int m = 0; m < half - 1; ++m)
+        {
+            out[2 * m] = even[m];
+            out[2 * m + 1] = odd[m] + odd[m + 1];
+        }
+        out[N - 2] = even[half - 1];
+        out[N - 1] = odd[half - 1];
+    }
+}
+
+// Offset in V of the 32 values that the i-th of the 16 window sections multiplies.
+constexpr int sectionOffset(int i)
+{
+    return (i / 2) * 128 + (i % 2) * 96;
+}
+// Output sample j is the sum over the 16 window sections of window times V, taken eight at a time
+// (native vectors where the processor has AVX). The vector type asks for no alignment, so the ring
+// needs none from whoever allocates the filterbank.
+__attribute__((target_clones("avx", "default"))) void windowAndSum(const float* ring, int writePosition,
+                                                                   float* out, int outputStride)
+{
+    using Vector = float __attribute__((vector_size(32), aligned(4)));
+    Vector sum[4] = {};
+    for (int i = 0; i < 16; ++i)
+    {
+        const auto* section = reinterpret_cast<const Vector*>(ring + ((writePosition + sectionOffset(i)) & 1023));
+        const auto* window = reinterpret_cast<const Vector*>(synthesisWindow.data() + 32 * i);
+        for (int j = 0; j < 4; ++j)
+            sum[j] += window[j] * section[j];
+    }
+    for (int j = 0; j < 32; ++j)
+        out[j * outputStride] = sum[j / 8][j % 8];
+}
+} // namespace
+
+VoskSynthDCT::VoskSynthDCT()
+{
+    reset();
+}
+
+void VoskSynthDCT::reset()
+{
+    for (Channel& c : channels)
+    {
+        std::fill(std::begin(c.ring), std::end(c.ring), 0.0f);
+        c.writePosition = 0;
+    }
+}
+
+void VoskSynthDCT::synthesize(int channel, const float* subbandSamples, int inputStride, int count, float* out,
+                              int outputStride)
+{
+    Channel& c = channels[channel & 1];
+    c.writePosition = (c.writePosition - 64) & 1023;
+
+    float samples[32];
+    const int given = count < 32 ? (count > 0 ? count : 0) : 32;
+    for (int k = 0; k < given; ++k)
+        samples[k] = subbandSamples[k * inputStride];
+    for (int k = given; k < 32; ++k)
+        samples[k] = 0.0f;
+
+    float x[32];
+    dct<32>(samples, x);
+
+    // The standard's V[0..63] from the DCT outputs, by the symmetries of its cosine matrix.
+    float* v = c.ring + c.writePosition;
+    for (int i = 0; i < 16; ++i)
+    {
+        v[i] = x[16 + i];
+        v[48 + i] = -x[i];
+    }
+    v[16] = 0.0f;
+    for (int i = 17; i < 48; ++i)
+        v[i] = -x[48 - i];
+
+    windowAndSum(c.ring, c.writePosition, out, outputStride);
+}
+} // namespace vosk

@@ -1,0 +1,70 @@
+#include "tests/plugins/mpeg/AudioTools.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace mpegtest
+{
+std::filesystem::path scratchFolder()
+{
+    const std::filesystem::path folder = std::filesystem::path(std::getenv("HOME")) / "mpeg";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+bool run(const std::string& command)
+{
+    return std::system((command + " 2>/dev/null").c_str()) == 0;
+}
+
+std::vector<uint8_t> readBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::filesystem::path makeSignal(int sampleRate, int channels)
+{
+    const auto file = scratchFolder() / ("signal-" + std::to_string(sampleRate) + "-" + std::to_string(channels) + ".wav");
+    if (!std::filesystem::exists(file))
+        run("sox -n -r " + std::to_string(sampleRate) + " -c " + std::to_string(channels) + " -b 16 " + file.string()
+            + " synth 1.5 sine 100-9000" + (channels == 2 ? " square 220" : "")
+            + " synth 1.5 pinknoise mix tremolo 5 95 vol 0.6");
+    return file;
+}
+
+std::vector<float> referenceDecode(const std::filesystem::path& file)
+{
+    const auto raw = file.string() + ".f32";
+    if (!run("mpg123 -q --no-gapless --stereo -e f32 -s " + file.string() + " > " + raw))
+        return {};
+    const auto bytes = readBytes(raw);
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    return samples;
+}
+
+Difference compareWithReference(const std::vector<float>& decoded, int channels, const std::vector<float>& reference)
+{
+    Difference d;
+    double sum = 0;
+    for (size_t i = 0; i < reference.size(); ++i)
+    {
+        const float ours = channels == 2 ? decoded[i] : decoded[i / 2];
+        const double diff = std::abs(static_cast<double>(ours) - reference[i]);
+        sum += diff * diff;
+        d.largest = std::max(d.largest, diff);
+    }
+    d.rms = reference.empty() ? 0 : std::sqrt(sum / static_cast<double>(reference.size()));
+    return d;
+}
+} // namespace mpegtest
