@@ -1,11 +1,19 @@
 #include "plugins/codec_mpa/LayerDecoder.h"
 
+#include "plugins/codec_mpa/layers/L1Decoder.h"
+#include "plugins/codec_mpa/layers/L2Decoder.h"
+#include "plugins/codec_mpa/layers/L3Decoder.h"
+
 namespace vosk
 {
-// The layer decoders are not part of this module yet, so every layer is unsupported and the
-// module refuses every stream; the three decoders register here when they are added.
-std::unique_ptr<IVoskDecoderInt> createLayerDecoder(int)
+std::unique_ptr<IVoskDecoderInt> createLayerDecoder(int layer)
 {
-    return nullptr;
+    switch (layer)
+    {
+        case 1: return std::make_unique<L1Decoder>();
+        case 2: return std::make_unique<L2Decoder>();
+        case 3: return std::make_unique<L3Decoder>();
+        default: return nullptr;
+    }
 }
 } // namespace vosk

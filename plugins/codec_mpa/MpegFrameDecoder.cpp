@@ -1,12 +1,20 @@
 #include "plugins/codec_mpa/MpegFrameDecoder.h"
 
-#include "plugins/codec_mpa/MpegBitReader.h"
-#include "plugins/codec_mpa/MpegHeader.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace quellor
 {
+namespace
+{
+std::uint32_t readHeaderBits(vosk::MpegBitReader& bits)
+{
+    const std::uint32_t high = bits.read(16);
+    return high << 16 | bits.read(16);
+}
+} // namespace
+
 void MpegFrameDecoder::configure(const std::uint8_t* bytes, unsigned length)
 {
     if (length == 0)
@@ -15,8 +23,8 @@ void MpegFrameDecoder::configure(const std::uint8_t* bytes, unsigned length)
             layerDecoder->reset();
         return;
     }
-    MpegBitReader bits(bytes, int(length));
-    const MpegHeader header = MpegHeader::fromBits(bits.readHeaderBits());
+    vosk::MpegBitReader bits(bytes, length);
+    const auto header = vosk::MpegHeader::fromBits(readHeaderBits(bits));
     if (length < 4 || !header.isValid())
         throw std::runtime_error("Unsupported MPEG Header");
     std::unique_ptr<vosk::IVoskDecoderInt> made = factory(header.layer);
@@ -31,8 +39,8 @@ int MpegFrameDecoder::decodeFrame(const std::uint8_t* packet, int length, float*
     *count = 0;
     if (!layerDecoder)
         return 1;
-    MpegBitReader bits(packet, length);
-    const MpegHeader header = MpegHeader::fromBits(bits.readHeaderBits());
+    vosk::MpegBitReader bits(packet, static_cast<std::size_t>(std::max(length, 0)));
+    const auto header = vosk::MpegHeader::fromBits(readHeaderBits(bits));
     if (header.isValid() && header.protection == 0)
         bits.read(16); // the CRC is not verified
     return layerDecoder->decodeFrame(&bits, &header, out, count);

@@ -1,8 +1,8 @@
 // The MPEG audio decoder's frame path and the common decode pattern, over a scripted container and
 // a stand-in layer decoder whose samples are their own stream frame numbers.
 #include "plugins/codec_mpa/MP3Decoder.h"
-#include "plugins/codec_mpa/MpegBitReader.h"
-#include "plugins/codec_mpa/MpegHeader.h"
+#include "plugins/codec_mpa/layers/MpegBitReader.h"
+#include "plugins/codec_mpa/layers/MpegHeader.h"
 #include "plugins/common/ContainerPlugin.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +74,7 @@ class FrameNumberLayer : public vosk::IVoskDecoderInt
 {
 public:
     void reset() override {}
-    int decodeFrame(MpegBitReader* bits, const MpegHeader* header, float* out, int* count) override
+    int decodeFrame(vosk::MpegBitReader* bits, const vosk::MpegHeader* header, float* out, int* count) override
     {
         const int packet = int(bits->read(16));
         if (packet == rejectedPacket)
@@ -275,9 +275,9 @@ TEST_F(MP3DecoderTest, FrameOfTheWrongLengthBecomesSilenceAndTheOthersAreStillDe
 TEST(MpegBitReader, ReadsMostSignificantBitFirstAcrossBytes)
 {
     const std::uint8_t bytes[] = {0xa5, 0x3c, 0xff};
-    MpegBitReader bits(bytes, 3);
+    vosk::MpegBitReader bits(bytes, 3);
     EXPECT_EQ(bits.read(3), 0b101u);
     EXPECT_EQ(bits.read(9), 0b001010011u);
     EXPECT_EQ(bits.read(16), 0xcffu << 4) << "bits past the end read as zeros";
-    EXPECT_EQ(bits.bitsConsumed(), 28);
+    EXPECT_EQ(bits.bitsConsumed(), 28u);
 }
