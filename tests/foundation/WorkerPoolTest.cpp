@@ -117,7 +117,12 @@ TEST(WorkerPool, IdleThreadsEndAndAJobLaterStartsOneAgain)
 
 TEST(WorkerPool, RunAgainJobRunsUntilFinishedAndOnlyOwnedJobsAreDeleted)
 {
-    workers::WorkerPool pool(2, 10s);
+    juce::WaitableEvent keptDone;
+    FunctionJob kept([&](FunctionJob&) {
+        keptDone.signal();
+        return juce::ThreadPoolJob::jobHasFinished;
+    });
+    workers::WorkerPool pool(2, 10s); // ends before the caller's job, as a pool must
     std::atomic<bool> ownedDeleted{false};
     juce::WaitableEvent ownedDone;
     pool.addJob(new FunctionJob(
@@ -131,11 +136,6 @@ TEST(WorkerPool, RunAgainJobRunsUntilFinishedAndOnlyOwnedJobsAreDeleted)
                 true);
     ASSERT_TRUE(ownedDone.wait(5000));
 
-    juce::WaitableEvent keptDone;
-    FunctionJob kept([&](FunctionJob&) {
-        keptDone.signal();
-        return juce::ThreadPoolJob::jobHasFinished;
-    });
     pool.addJob(&kept, false);
     ASSERT_TRUE(keptDone.wait(5000));
 
