@@ -1,0 +1,23 @@
+#include "foundation/holders/VantrelleHolder.h"
+
+JUCE_IMPLEMENT_SINGLETON(VantrelleHolder)
+
+VantrelleHolder::~VantrelleHolder()
+{
+    clearSingletonInstance();
+}
+
+void VantrelleHolder::setCommandLine(const juce::String& text)
+{
+    commandLineArguments.addTokens(text, " \n\r\t", "\"");
+}
+
+juce::String VantrelleHolder::getCommandLineArgument(int index) const
+{
+    return commandLineArguments[index];
+}
+
+int VantrelleHolder::indexOfCommandLineArgument(const juce::String& text) const
+{
+    return commandLineArguments.indexOf(text);
+}

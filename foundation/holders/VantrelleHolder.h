@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
+
+// The process-wide holder of the program's command line. Created on first use under a lock (a call
+// made while it is being built gets null), deleted with the other deleted-at-shutdown objects and
+// never created again afterwards.
+class VantrelleHolder : public juce::DeletedAtShutdown
+{
+public:
+    ~VantrelleHolder() override;
+
+    // Appends the tokens of text to the arguments. Blank, line feed, carriage return and tab each end
+    // a token, so two in a row give an empty one; a double-quoted part stays in one token together
+    // with its quotes.
+    void setCommandLine(const juce::String& text);
+
+    // The argument at index, or an empty text when index is negative or not below the count.
+    juce::String getCommandLineArgument(int index) const;
+
+    // The first index holding exactly text (with case), or -1.
+    int indexOfCommandLineArgument(const juce::String& text) const;
+
+    JUCE_DECLARE_SINGLETON(VantrelleHolder, true)
+
+private:
+    VantrelleHolder() = default;
+
+    juce::StringArray commandLineArguments;
+};
