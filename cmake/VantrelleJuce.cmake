@@ -1,7 +1,7 @@
 # JUCE 7 from Debian, compiled once into one static library that the program and every test binary link.
 find_package(JUCE CONFIG REQUIRED)
 pkg_check_modules(JUCE_CODECS REQUIRED IMPORTED_TARGET vorbisenc vorbisfile vorbis ogg flac)
-pkg_check_modules(JUCE_SYSTEM REQUIRED IMPORTED_TARGET libcurl freetype2 fontconfig alsa)
+pkg_check_modules(JUCE_SYSTEM REQUIRED IMPORTED_TARGET libcurl freetype2 fontconfig alsa libpng libjpeg zlib)
 
 add_library(vantrelle_juce STATIC)
 target_link_libraries(vantrelle_juce

@@ -2,6 +2,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include "tests/support/StubApplication.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -11,21 +13,6 @@ juce::MACAddress address(std::initializer_list<juce::uint8> bytes)
     return juce::MACAddress(std::data(bytes));
 }
 
-// The application object whose version the origin text carries.
-class VersionedApplication : public juce::JUCEApplicationBase
-{
-public:
-    const juce::String getApplicationName() override { return "Vantrelle"; }
-    const juce::String getApplicationVersion() override { return "2.0.2.14170"; }
-    bool moreThanOneInstanceAllowed() override { return true; }
-    void initialise(const juce::String&) override {}
-    void shutdown() override {}
-    void anotherInstanceStarted(const juce::String&) override {}
-    void systemRequestedQuit() override {}
-    void suspended() override {}
-    void resumed() override {}
-    void unhandledException(const std::exception*, const juce::String&, int) override {}
-};
 } // namespace
 
 TEST(OriginString, HardwareAddressBytesFillTheNumberFromItsThirdByteOn)
@@ -56,6 +43,6 @@ TEST(OriginString, UsesTheRunningApplicationsVersionAndTheFirstAdapter)
     const juce::MACAddress first = adapters.isEmpty() ? juce::MACAddress() : adapters.getFirst();
 
     EXPECT_EQ(makeOriginString(), makeOriginString("", first)) << "without an application object";
-    VersionedApplication application;
+    StubApplication application("2.0.2.14170");
     EXPECT_EQ(makeOriginString(), makeOriginString("2.0.2.14170", first));
 }

@@ -2,6 +2,8 @@
 #include "foundation/timers/Timer.h"
 #include "foundation/timers/TimerQueue.h"
 
+#include "tests/support/StubApplication.h"
+
 #include <gtest/gtest.h>
 
 #include <juce_events/juce_events.h>
@@ -53,26 +55,6 @@ private:
     std::string name;
 };
 
-// Stands in for the application so the test can see what reaches its unhandled-exception report.
-class ReportingApplication : public juce::JUCEApplicationBase
-{
-public:
-    std::vector<std::string> reports;
-
-    const juce::String getApplicationName() override { return "test"; }
-    const juce::String getApplicationVersion() override { return "0"; }
-    bool moreThanOneInstanceAllowed() override { return true; }
-    void initialise(const juce::String&) override {}
-    void shutdown() override {}
-    void anotherInstanceStarted(const juce::String&) override {}
-    void systemRequestedQuit() override {}
-    void suspended() override {}
-    void resumed() override {}
-    void unhandledException(const std::exception* e, const juce::String&, int) override
-    {
-        reports.push_back(e != nullptr ? e->what() : "(not a std::exception)");
-    }
-};
 } // namespace
 
 TEST_F(TimerQueueTest, EmptyQueueWaitsTheIdleDelay)
@@ -174,7 +156,7 @@ TEST_F(TimerQueueTest, TimersDueAtTheSameTimeFireInTheOrderStarted)
 TEST_F(TimerQueueTest, ThrowingCallbackIsReportedAndOthersStillFire)
 {
     juce::JUCEApplicationBase::createInstance = [] { return static_cast<juce::JUCEApplicationBase*>(nullptr); };
-    ReportingApplication application;
+    StubApplication application;
     RecordingTimer throwsStd(queue, fired, "std");
     RecordingTimer throwsOther(queue, fired, "other");
     RecordingTimer quiet(queue, fired, "quiet");
