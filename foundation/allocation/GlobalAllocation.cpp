@@ -2,6 +2,7 @@
 // Plug-in modules do not link this file; they keep the run-time library's allocation.
 #include "foundation/allocation/AllocationHeader.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -12,6 +13,8 @@ thread_local std::uint64_t allocationCount = 0;
 void* allocateWithHeader(std::size_t size) noexcept
 {
     ++allocationCount;
+    if (size > SIZE_MAX - allocation::headerSize)
+        return nullptr;
     auto* block = static_cast<std::byte*>(std::malloc(size + allocation::headerSize));
     if (block == nullptr)
         return nullptr;

@@ -30,6 +30,13 @@ TEST(GlobalAllocation, ZeroSizedBlocksAreDistinct)
     ::operator delete(nullptr);
 }
 
+TEST(GlobalAllocation, SizesThatCannotTakeTheHeaderAreRefused)
+{
+    volatile std::size_t huge = SIZE_MAX - 8; // volatile: the compiler would refuse the constant
+    EXPECT_THROW((void)::operator new(huge), std::bad_alloc);
+    EXPECT_EQ(::operator new(huge, std::nothrow), nullptr);
+}
+
 TEST(GlobalAllocation, CountsTheCallingThreadsAllocationsOnly)
 {
     const auto before = allocation::allocationsOnThisThread();

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace tl
+{
+// Thrown when a file's schema version is not the current one; the library holder catches them by
+// type to choose between upgrading and refusing the file.
+class DbTooOldException
+{
+};
+
+class DbTooNewException
+{
+};
+} // namespace tl

@@ -1,0 +1,21 @@
+#pragma once
+
+class MusicDatabase;
+
+// Nesting transaction guard: only the outermost guard of a connection issues BEGIN, COMMIT and
+// ROLLBACK, so an inner commit is undone when the outermost guard ends without commit.
+class ScopedTransaction
+{
+public:
+    explicit ScopedTransaction(MusicDatabase& database);
+    ~ScopedTransaction();
+
+    ScopedTransaction(const ScopedTransaction&) = delete;
+    ScopedTransaction& operator=(const ScopedTransaction&) = delete;
+
+    void commit();
+
+private:
+    MusicDatabase& database;
+    bool committed = false;
+};

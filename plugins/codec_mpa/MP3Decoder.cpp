@@ -1,0 +1,134 @@
+#include "plugins/codec_mpa/MP3Decoder.h"
+
+#include "plugins/codec_mpa/MpegFrameDecoder.h"
+#include "plugins/common/ContainerPlugin.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace quellor
+{
+namespace
+{
+constexpr unsigned sampleCapacity = 2304; // 1152 frames of 2 channels
+constexpr unsigned packetCapacity = 2048;
+constexpr char codecPrefix[] = "MP3";
+constexpr unsigned codecLengthWithHeader = 7;
+
+struct Mp3Instance : DecoderInstance
+{
+    explicit Mp3Instance(vosk::LayerDecoderFactory factory) : frameDecoder(factory) {}
+
+    float sampleBuffer[sampleCapacity] = {};
+    unsigned sampleCount = 0;
+    unsigned sampleIndex = 0;
+    int framesToSkip = 0;
+    MpegFrameDecoder frameDecoder;
+
+    unsigned channels() const { return format.channels; }
+    unsigned valuesPerPacket() const { return format.channels * format.framesPerPacket; }
+};
+
+// Reads and decodes the next packet into the sample buffer. A frame that decodes to another number
+// of values than the format promises becomes silence of the promised length. False: the packet
+// could not be read or the layer decoder rejected it.
+bool decodeNextPacket(Mp3Instance& instance, bool& ok)
+{
+    std::uint8_t packet[packetCapacity];
+    const int got = instance.container->read(instance.containerInstance, packet, packetCapacity, true);
+    if (got <= 0)
+        return false;
+    instance.sampleCount = 0;
+    int produced = 0;
+    if (instance.frameDecoder.decodeFrame(packet, got, instance.sampleBuffer, &produced) != 0)
+        return false;
+    instance.sampleCount = unsigned(produced);
+    const unsigned promised = instance.valuesPerPacket();
+    if (instance.sampleCount != promised)
+    {
+        // A pre-roll frame that yields nothing (layer III filling its reservoir) is expected.
+        if (instance.framesToSkip == 0 || instance.sampleCount != 0)
+            ok = false;
+        instance.sampleCount = promised;
+        std::fill_n(instance.sampleBuffer, promised, 0.0f);
+    }
+    instance.sampleIndex = 0;
+    return true;
+}
+
+// Drops pre-roll frames from the buffer; false when the buffer ran out before the drop was done.
+bool skipBufferedFrames(Mp3Instance& instance)
+{
+    const unsigned framesBuffered = (instance.sampleCount - instance.sampleIndex) / instance.channels();
+    if (framesBuffered < unsigned(instance.framesToSkip))
+    {
+        instance.framesToSkip -= int(framesBuffered);
+        instance.sampleIndex = instance.sampleCount;
+        return false;
+    }
+    instance.sampleIndex += unsigned(instance.framesToSkip) * instance.channels();
+    instance.framesToSkip = 0;
+    return true;
+}
+
+// Copies buffered frames to the slots; a single channel goes to both. Returns the frames copied.
+int deliverBufferedFrames(Mp3Instance& instance, SampleSlots out, int count)
+{
+    const unsigned channels = instance.channels();
+    const int frames = std::min(count, int((instance.sampleCount - instance.sampleIndex) / channels));
+    for (int i = 0; i < frames; ++i, instance.sampleIndex += channels)
+    {
+        out.left[i] = std::bit_cast<std::uint32_t>(instance.sampleBuffer[instance.sampleIndex]);
+        out.right[i] = std::bit_cast<std::uint32_t>(instance.sampleBuffer[instance.sampleIndex + channels - 1]);
+    }
+    return frames;
+}
+} // namespace
+
+std::unique_ptr<DecoderInstance> MP3Decoder::createInstance(const char* codec, unsigned codecLength) const
+{
+    if (codecLength < codecLengthWithHeader || std::memcmp(codec, codecPrefix, 3) != 0)
+        return nullptr;
+    auto instance = std::make_unique<Mp3Instance>(layerDecoders);
+    instance->frameDecoder.configure(reinterpret_cast<const std::uint8_t*>(codec) + 3, 4);
+    return instance;
+}
+
+bool MP3Decoder::acceptFormat(DecoderInstance& base) const
+{
+    auto& instance = static_cast<Mp3Instance&>(base);
+    // The container's channel count and packet length size the sample buffer's frames: refuse
+    // values that would overrun it or divide by zero.
+    const unsigned channels = instance.format.channels;
+    if (channels < 1 || channels > 2 || instance.format.framesPerPacket == 0 ||
+        instance.format.framesPerPacket > sampleCapacity / channels)
+        return false;
+    instance.format.flags |= StreamFormat::floatSamples;
+    return true;
+}
+
+void MP3Decoder::restart(DecoderInstance& base, int framesToDrop) const
+{
+    auto& instance = static_cast<Mp3Instance&>(base);
+    instance.frameDecoder.configure(nullptr, 0);
+    instance.sampleCount = 0;
+    instance.sampleIndex = 0;
+    instance.framesToSkip = std::max(framesToDrop, 0);
+}
+
+int MP3Decoder::decodeFrames(DecoderInstance& base, SampleSlots out, int count, bool& ok) const
+{
+    auto& instance = static_cast<Mp3Instance&>(base);
+    int delivered = 0;
+    while (delivered < count)
+    {
+        if (instance.sampleIndex >= instance.sampleCount && !decodeNextPacket(instance, ok))
+            break;
+        if (instance.framesToSkip > 0 && !skipBufferedFrames(instance))
+            continue;
+        delivered += deliverBufferedFrames(instance, {out.left + delivered, out.right + delivered}, count - delivered);
+    }
+    return delivered;
+}
+} // namespace quellor

@@ -1,0 +1,250 @@
+// The Ogg container over hand-built pages (for the cases an encoder never writes) and over files
+// made by oggenc.
+#include "plugins/common/AudioPluginManagerInterface.h"
+#include "plugins/common/ITag.h"
+#include "plugins/demux_ogg/OggContainer.h"
+#include "tests/support/MemoryReader.h"
+#include "tests/support/OggFixture.h"
+#include "tests/support/TagRecorder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <string>
+
+using namespace quellor;
+using testing::ElementsAre;
+
+namespace
+{
+using Bytes = std::vector<std::uint8_t>;
+
+void append(Bytes& bytes, std::uint64_t value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes.push_back(std::uint8_t(value >> (8 * i)));
+}
+
+Bytes oggPage(std::uint32_t serial, std::uint32_t sequence, std::int64_t granule, const Bytes& body)
+{
+    Bytes page{'O', 'g', 'g', 'S', 0, 0};
+    append(page, std::uint64_t(granule), 8);
+    append(page, serial, 4);
+    append(page, sequence, 4);
+    append(page, 0, 4);
+    const std::size_t fullSegments = body.size() / 255;
+    page.push_back(std::uint8_t(fullSegments + 1));
+    page.insert(page.end(), fullSegments, 255);
+    page.push_back(std::uint8_t(body.size() % 255));
+    page.insert(page.end(), body.begin(), body.end());
+    return page;
+}
+
+Bytes commentPacket(const std::vector<std::string>& comments, std::uint32_t count)
+{
+    Bytes packet{3, 'v', 'o', 'r', 'b', 'i', 's'};
+    append(packet, 6, 4);
+    packet.insert(packet.end(), {'v', 'e', 'n', 'd', 'o', 'r'});
+    append(packet, count, 4);
+    for (const std::string& comment : comments)
+    {
+        append(packet, comment.size(), 4);
+        packet.insert(packet.end(), comment.begin(), comment.end());
+    }
+    return packet;
+}
+
+Bytes concat(const std::vector<Bytes>& pages)
+{
+    Bytes all;
+    for (const Bytes& page : pages)
+        all.insert(all.end(), page.begin(), page.end());
+    return all;
+}
+
+class RecordingHost : public AudioPluginManagerInterface
+{
+public:
+    void log(const wchar_t* format, ...) override
+    {
+        va_list arguments;
+        va_start(arguments, format);
+        lines.push_back(formatPluginLog(format, arguments));
+        va_end(arguments);
+    }
+    bool openContainer(SeekableReadInterface*, ContainerHandle*, ITag*, bool) override { return false; }
+    int getStreamCount(ContainerHandle*, ITag*) override { return 0; }
+    int prepareStream(ContainerHandle*, bool) override { return -1; }
+    DecoderPlugin* findDecoder(ContainerPlugin*, void*, const char* codec, unsigned length, void**) override
+    {
+        description.assign(codec, codec + length);
+        return nullptr;
+    }
+
+    std::vector<std::wstring> lines;
+    Bytes description;
+};
+
+
+class OggContainerTest : public testing::Test
+{
+protected:
+    void TearDown() override { ogg.close(instance); }
+
+    OggInstance* open(Bytes bytes, ITag* tags = nullptr)
+    {
+        reader = std::make_unique<MemoryReader>(std::move(bytes));
+        instance = ogg.open(&host, reader.get(), tags);
+        return static_cast<OggInstance*>(instance);
+    }
+
+    // Prepares the stream to the end; returns the number of calls it took.
+    int prepareFully()
+    {
+        int calls = 1;
+        while (ogg.prepareStream(&host, instance, 0, false) == 0)
+            ++calls;
+        return calls;
+    }
+
+    Bytes vorbisFile(double seconds)
+    {
+        return fileBytes(makeOggVorbisFile(juce::File::getSpecialLocation(juce::File::userHomeDirectory), seconds));
+    }
+
+    OggContainer ogg;
+    RecordingHost host;
+    std::unique_ptr<MemoryReader> reader;
+    void* instance = nullptr;
+};
+} // namespace
+
+TEST_F(OggContainerTest, FewerThan20BytesOrNoCapturePatternIsRefused)
+{
+    EXPECT_EQ(open(Bytes{'O', 'g', 'g', 'S', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), nullptr);
+    EXPECT_EQ(open(Bytes(100, 'x')), nullptr);
+    EXPECT_NE(open(oggPage(1, 0, 0, Bytes(10, 1))), nullptr);
+}
+
+TEST_F(OggContainerTest, Vorbis150PageFileTakesASecondPrepareCallAndLogsOneLine)
+{
+    const Bytes file = vorbisFile(13.0);
+    ASSERT_FALSE(file.empty());
+    OggInstance* index = open(file);
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(index->pageOffsets[0].size(), 10u);
+    EXPECT_EQ(ogg.prepareStream(&host, instance, 0, false), 0);
+    EXPECT_EQ(index->pageOffsets[0].size(), 110u);
+    EXPECT_TRUE(host.lines.empty());
+    EXPECT_EQ(ogg.prepareStream(&host, instance, 0, false), 1);
+    const std::size_t pages = index->pageOffsets[0].size();
+    ASSERT_GT(pages, 110u);
+    ASSERT_LT(pages, 210u);
+    ASSERT_EQ(host.lines.size(), 1u);
+    EXPECT_EQ(host.lines[0].rfind(L"Ogg stream 0: " + std::to_wstring(pages) + L" pages, ", 0), 0u) << host.lines[0];
+
+    StreamFormat format{};
+    ogg.getFormat(instance, &format);
+    EXPECT_EQ(format.byteLength, file.size());
+    EXPECT_EQ(format.frameCount, index->pageGranules[0].back());
+    EXPECT_NEAR(double(format.frameCount), 13.0 * 44100, 2048);
+    EXPECT_EQ(format.sampleRate, 0.0f) << "the codec's business";
+}
+
+TEST_F(OggContainerTest, VorbisStreamSeeksToTheLastHeaderPageAndServesOnePagePerPacketRead)
+{
+    ASSERT_NE(open(vorbisFile(2.0)), nullptr);
+    prepareFully();
+    EXPECT_EQ(ogg.createDecoder(&host, instance, 0, nullptr), nullptr) << "no decoder accepts Vorbis";
+    const OggInstance& index = *static_cast<OggInstance*>(instance);
+    const auto& offsets = index.pageOffsets[0];
+    EXPECT_EQ(host.description.size(), std::size_t(offsets[1] - offsets[0]));
+    EXPECT_EQ(Bytes(host.description.begin(), host.description.begin() + 4), (Bytes{'O', 'g', 'g', 'S'}));
+
+    EXPECT_EQ(ogg.seek(instance, 0, 0), 0);
+    EXPECT_EQ(reader->getPosition(), offsets[1]) << "page 1 carries the last Vorbis header, granule 0";
+    Bytes buffer(70000);
+    for (std::size_t page = 1; page + 1 < offsets.size(); ++page)
+        ASSERT_EQ(ogg.read(instance, buffer.data(), unsigned(buffer.size()), true), offsets[page + 1] - offsets[page])
+            << "page " << page;
+    EXPECT_EQ(ogg.read(instance, buffer.data(), unsigned(buffer.size()), true), index.streamEnd[0] - offsets.back());
+    EXPECT_EQ(ogg.read(instance, buffer.data(), unsigned(buffer.size()), true), 0);
+}
+
+TEST_F(OggContainerTest, InterleavedLogicalStreamsAreNumberedByFirstAppearance)
+{
+    OggInstance* index = open(concat({oggPage(77, 0, 0, Bytes(30, 1)), oggPage(5, 0, 0, Bytes(30, 2)),
+                                      oggPage(77, 1, 100, Bytes(30, 3)), oggPage(5, 1, 200, Bytes(30, 4))}));
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(ogg.getStreamCount(&host, instance, nullptr), 2);
+    EXPECT_THAT(index->serials, ElementsAre(77u, 5u));
+    EXPECT_THAT(index->pageGranules[1], ElementsAre(0, 200));
+}
+
+TEST_F(OggContainerTest, BrokenPagesEndTheIndexAtTheLastGoodPage)
+{
+    const Bytes first = oggPage(1, 0, 0, Bytes(40, 1));
+    const Bytes second = oggPage(1, 1, 500, Bytes(40, 2));
+    Bytes truncated = oggPage(1, 2, 900, Bytes(40, 3));
+    truncated.resize(truncated.size() - 5);
+    const Bytes fourth = oggPage(1, 3, 1000, Bytes(40, 4));
+    const struct Case
+    {
+        const char* name;
+        Bytes rest;
+    } cases[] = {{"file ends inside a page", truncated},
+                 {"sequence gap", concat({oggPage(1, 3, 900, Bytes(40, 3)), fourth})},
+                 {"granule going backwards", concat({oggPage(1, 2, 400, Bytes(40, 3)), fourth})}};
+    for (const Case& c : cases)
+    {
+        ogg.close(instance);
+        OggInstance* index = open(concat({first, second, c.rest}));
+        ASSERT_NE(index, nullptr) << c.name;
+        EXPECT_EQ(ogg.prepareStream(&host, instance, 0, false), 1) << c.name;
+        EXPECT_THAT(index->pageGranules[0], ElementsAre(0, 500)) << c.name;
+        EXPECT_EQ(index->streamEnd[0], std::int64_t(first.size() + second.size())) << c.name;
+    }
+}
+
+TEST_F(OggContainerTest, VorbisCommentsAreReportedAsUtf8TagsByKey)
+{
+    const std::string longComment = "COMMENT=" + std::string(1020, 'x');
+    TagRecorder tags;
+    ASSERT_NE(open(concat({oggPage(1, 0, 0, Bytes(30, 1)),
+                           oggPage(1, 1, 0, commentPacket({"ARTIST=abcd", longComment, "NOEQUALS", "TITLE=Hé"}, 4))}),
+                   &tags),
+              nullptr);
+    EXPECT_THAT(tags.tags, ElementsAre("3:ARTIST=abcd", "3:TITLE=Hé"));
+}
+
+TEST_F(OggContainerTest, CommentCountBeyondTheDataStopsAtTheEnd)
+{
+    TagRecorder tags;
+    ASSERT_NE(open(concat({oggPage(1, 0, 0, Bytes(30, 1)), oggPage(1, 1, 0, commentPacket({"A=b"}, 0xffffffffu))}),
+                   &tags),
+              nullptr);
+    EXPECT_THAT(tags.tags, ElementsAre("3:A=b"));
+}
+
+TEST_F(OggContainerTest, FilesMadeByTheEncoderReportTheirComments)
+{
+    const juce::File file = makeOggVorbisFile(juce::File::getSpecialLocation(juce::File::userHomeDirectory), 0.5,
+                                              {"ARTIST=Abba", "ALBUM=Arrival"});
+    TagRecorder tags;
+    ASSERT_NE(open(fileBytes(file), &tags), nullptr);
+    EXPECT_THAT(tags.tags, ElementsAre("3:ARTIST=Abba", "3:ALBUM=Arrival"));
+}
+
+TEST(OggContainerInfo, DescribesTheContainerAndGivesFlagsWithoutAnInfo)
+{
+    OggContainer ogg;
+    EXPECT_EQ(ogg.getInfo(nullptr), 3);
+    ContainerInfo info{};
+    EXPECT_EQ(ogg.getInfo(&info), 3);
+    EXPECT_STREQ(info.description, L"OGG container plugin by Zembra AB");
+    EXPECT_STREQ(info.shortName, L"OGG");
+    ASSERT_EQ(info.extensionCount, 4);
+    EXPECT_STREQ(info.extensions[0], L"ogv");
+    EXPECT_STREQ(info.extensions[3], L"ogg");
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "plugins/common/ITag.h"
+
+#include <cstdarg>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+// A tag sink that keeps each tag by name as "<encoding>:<key>=<value>".
+class TagRecorder : public quellor::ITag
+{
+public:
+    void setTagByName(const char* name, int nameLength, int encoding, const void* data, int dataLength) override
+    {
+        tags.push_back(std::to_string(encoding) + ":" + std::string(name, std::size_t(nameLength)) + "=" +
+                       std::string(static_cast<const char*>(data), std::size_t(dataLength)));
+    }
+    void setTag(std::uint32_t, int, const void*, int) override {}
+
+    std::vector<std::string> tags;
+};
+
+// The text of a plug-in's log call, as a host that kept it would see it.
+inline std::wstring formatPluginLog(const wchar_t* format, va_list arguments)
+{
+    wchar_t text[512];
+    std::vswprintf(text, std::size(text), format, arguments);
+    return text;
+}

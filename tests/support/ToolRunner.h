@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Runs an outside tool (sox, flac, mpg123, sqlite3, ...) with an argument list, never a shell, and
+// returns what it wrote to standard output. Throws std::runtime_error when it cannot be started or
+// exits with a failure, so a test never judges output that the tool did not finish.
+std::string runTool(const std::string& program, const std::vector<std::string>& arguments);
+
+// The same for tools that only make fixtures: true when the tool exited with success.
+bool runToolQuietly(const std::string& program, const std::vector<std::string>& arguments);
