@@ -29,20 +29,23 @@ void AudioProcessContainer::sortByRank()
 
 void AudioProcessContainer::insertProcess(AudioProcess* p)
 {
-    const std::lock_guard guard(lock);
-    if (holds(p))
-        return;
-    children.push_front(p);
-    sortByRank();
-    processAttachmentChanged(p, false);
+    attachSorted(p, true);
 }
 
 void AudioProcessContainer::addProcess(AudioProcess* p)
 {
+    attachSorted(p, false);
+}
+
+void AudioProcessContainer::attachSorted(AudioProcess* p, bool atFront)
+{
     const std::lock_guard guard(lock);
     if (holds(p))
         return;
-    children.push_back(p);
+    if (atFront)
+        children.push_front(p);
+    else
+        children.push_back(p);
     sortByRank();
     processAttachmentChanged(p, false);
 }

@@ -60,6 +60,8 @@ protected:
 
 private:
     bool holds(const AudioProcess* p) const;
+    // Front or back, then sorted stably by rank, so `atFront` decides only among equal ranks.
+    void attachSorted(AudioProcess* p, bool atFront);
     void sortByRank();
 };
 } // namespace vexolin::audioengine

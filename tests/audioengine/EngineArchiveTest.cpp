@@ -43,6 +43,23 @@ std::vector<std::string> describe(StreamedAudioProcess& root)
     describe(&root, out);
     return out;
 }
+
+// Writes `original` through the writer that `openWriter` opens and reads it back into `copy`;
+// returns what was written.
+template <class Stream, class OpenWriter, class OpenReader>
+auto roundTrip(StreamedAudioProcess& original, StreamedAudioProcess& copy, OpenWriter openWriter,
+               OpenReader openReader)
+{
+    Stream stream;
+    {
+        auto writer = openWriter(stream, 0);
+        writer << boost::serialization::make_nvp("Graph", original);
+    }
+    const auto written = stream.str();
+    auto reader = openReader(stream, 0);
+    reader >> boost::serialization::make_nvp("Graph", copy);
+    return written;
+}
 } // namespace
 
 TEST(EngineArchive, GraphSurvivesARoundTripThroughEveryArchiveKind)
@@ -50,44 +67,20 @@ TEST(EngineArchive, GraphSurvivesARoundTripThroughEveryArchiveKind)
     StreamedAudioProcess original("Main");
     buildGraph(original);
 
-    std::stringstream narrow;
-    {
-        auto writer = archiving::openNarrowXmlWriter(narrow, 0);
-        writer << boost::serialization::make_nvp("Graph", original);
-    }
-    EXPECT_NE(narrow.str().find("class_name=\"Mixer\""), std::string::npos) << narrow.str();
-    EXPECT_NE(narrow.str().find("<Name>PlayerVol</Name>"), std::string::npos);
-
     StreamedAudioProcess fromXml("other");
     fromXml.addProcess(new StreamedAudioProcess("replaced"));
-    {
-        auto reader = archiving::openNarrowXmlReader(narrow, 0);
-        reader >> boost::serialization::make_nvp("Graph", fromXml);
-    }
+    const std::string xml = roundTrip<std::stringstream>(original, fromXml, archiving::openNarrowXmlWriter,
+                                                         archiving::openNarrowXmlReader);
+    EXPECT_NE(xml.find("class_name=\"Mixer\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<Name>PlayerVol</Name>"), std::string::npos);
     EXPECT_EQ(describe(fromXml), describe(original));
 
-    std::wstringstream wide;
-    {
-        auto writer = archiving::openWideXmlWriter(wide, 0);
-        writer << boost::serialization::make_nvp("Graph", original);
-    }
     StreamedAudioProcess fromWide("other");
-    {
-        auto reader = archiving::openWideXmlReader(wide, 0);
-        reader >> boost::serialization::make_nvp("Graph", fromWide);
-    }
+    roundTrip<std::wstringstream>(original, fromWide, archiving::openWideXmlWriter, archiving::openWideXmlReader);
     EXPECT_EQ(describe(fromWide), describe(original));
 
-    std::stringstream binary;
-    {
-        auto writer = archiving::openBinaryWriter(binary, 0);
-        writer << original;
-    }
     StreamedAudioProcess fromBinary("other");
-    {
-        auto reader = archiving::openBinaryReader(binary, 0);
-        reader >> fromBinary;
-    }
+    roundTrip<std::stringstream>(original, fromBinary, archiving::openBinaryWriter, archiving::openBinaryReader);
     EXPECT_EQ(describe(fromBinary), describe(original));
 }
 
@@ -95,16 +88,11 @@ TEST(EngineArchive, LoadedChildrenGetParentsThroughSetParentOfProcesses)
 {
     StreamedAudioProcess original("Main");
     buildGraph(original);
-    std::stringstream binary;
-    {
-        auto writer = archiving::openBinaryWriter(binary, 0);
-        writer << original;
-    }
     StreamedAudioProcess loaded("other");
-    auto reader = archiving::openBinaryReader(binary, 0);
-    reader >> loaded;
+    roundTrip<std::stringstream>(original, loaded, archiving::openBinaryWriter, archiving::openBinaryReader);
     loaded.setParentOfProcesses(&loaded);
     AudioProcess* mixer = nullptr;
     ASSERT_TRUE(loaded.getProcess(0, &mixer));
     EXPECT_EQ(mixer->getParent(), &loaded);
 }
+
