@@ -3,6 +3,11 @@
 #include <cstdint>
 #include <string>
 
+namespace boost::serialization
+{
+class access;
+}
+
 namespace vexolin::audioengine
 {
 class EventVisitor;
@@ -25,5 +30,10 @@ public:
     std::uint32_t m_id;
     std::int32_t m_channelId = 0;
     std::int32_t m_outChannel = 0;
+
+protected:
+    friend class boost::serialization::access;
+    template <class Archive>
+    void serialize(Archive& archive, unsigned version);
 };
 } // namespace vexolin::audioengine

@@ -35,6 +35,11 @@ public:
     std::int32_t m_parameterType = 0;
     double m_value = 0.0;
     std::int32_t m_effectId = 0;
+
+private:
+    friend class boost::serialization::access;
+    template <class Archive>
+    void serialize(Archive& archive, unsigned version);
 };
 
 using DelayParamChangeEvent = EffectParamChangeEvent<typeCode("echo"), false>;
@@ -55,5 +60,10 @@ public:
 
     std::int32_t m_parameterType = 0;
     double m_value = 0.0;
+
+private:
+    friend class boost::serialization::access;
+    template <class Archive>
+    void serialize(Archive& archive, unsigned version);
 };
 } // namespace vexolin::audioengine
