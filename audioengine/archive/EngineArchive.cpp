@@ -1,0 +1,81 @@
+// The archive forms of the graph core, the mixer and the volume process, instantiated for every
+// archive kind of the program.
+#include "audioengine/archive/EngineArchive.h"
+
+#include "foundation/serialization/Archives.h"
+
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/deque.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/string.hpp>
+
+using boost::serialization::base_object;
+using boost::serialization::make_nvp;
+
+namespace vexolin::audioengine
+{
+namespace
+{
+// Chains and mixers store their two bases one after the other.
+template <class Archive, class Process>
+void serializeProcessWithChildren(Archive& archive, Process& process)
+{
+    archive& make_nvp("AudioProcess", base_object<AudioProcess>(process));
+    archive& make_nvp("AudioProcessContainer", base_object<AudioProcessContainer>(process));
+}
+} // namespace
+
+template <class Archive>
+void AudioProcess::serialize(Archive& archive, unsigned)
+{
+    bool isBypassed = bypassed;
+    archive& make_nvp("Name", name);
+    archive& make_nvp("Bypassed", isBypassed);
+    bypassed = isBypassed;
+}
+
+template <class Archive>
+void AudioProcessContainer::serialize(Archive& archive, unsigned)
+{
+    if constexpr (Archive::is_loading::value)
+        clearProcesses(true);
+    const std::lock_guard guard(lock);
+    archive& make_nvp("Processes", children);
+}
+
+template <class Archive>
+void StreamedAudioProcess::serialize(Archive& archive, unsigned)
+{
+    serializeProcessWithChildren(archive, *this);
+}
+
+template <class Archive>
+void AudioProcessMixer::serialize(Archive& archive, unsigned)
+{
+    serializeProcessWithChildren(archive, *this);
+}
+
+template <class Archive>
+void VolumeAudioProcess::serialize(Archive& archive, unsigned)
+{
+    archive& make_nvp("AudioProcess", base_object<AudioProcess>(*this));
+}
+
+#define VANTRELLE_INSTANTIATE_FOR_ARCHIVE(Archive)                                                               \
+    template void AudioProcess::serialize(Archive&, unsigned);                                                   \
+    template void AudioProcessContainer::serialize(Archive&, unsigned);                                          \
+    template void StreamedAudioProcess::serialize(Archive&, unsigned);                                           \
+    template void AudioProcessMixer::serialize(Archive&, unsigned);                                              \
+    template void VolumeAudioProcess::serialize(Archive&, unsigned);
+
+VANTRELLE_INSTANTIATE_FOR_ARCHIVE(boost::archive::xml_oarchive)
+VANTRELLE_INSTANTIATE_FOR_ARCHIVE(boost::archive::xml_iarchive)
+VANTRELLE_INSTANTIATE_FOR_ARCHIVE(boost::archive::xml_woarchive)
+VANTRELLE_INSTANTIATE_FOR_ARCHIVE(boost::archive::xml_wiarchive)
+VANTRELLE_INSTANTIATE_FOR_ARCHIVE(boost::archive::binary_oarchive)
+VANTRELLE_INSTANTIATE_FOR_ARCHIVE(boost::archive::binary_iarchive)
+} // namespace vexolin::audioengine
+
+BOOST_CLASS_EXPORT_IMPLEMENT(vexolin::audioengine::StreamedAudioProcess)
+BOOST_CLASS_EXPORT_IMPLEMENT(vexolin::audioengine::AudioProcessMixer)
+BOOST_CLASS_EXPORT_IMPLEMENT(vexolin::audioengine::VolumeAudioProcess)
