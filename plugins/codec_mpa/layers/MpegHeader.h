@@ -7,6 +7,7 @@ namespace vosk
 // The 32 bits of an MPEG audio frame header, split into their fields (most significant bit first).
 struct MpegHeader
 {
+    uint32_t raw = 0;
     unsigned sync = 0;
     unsigned version = 0;      // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5, 1 invalid
     unsigned layer = 0;        // 1, 2 or 3; 4 marks the invalid field value 0
