@@ -95,7 +95,10 @@ inline juce::File makeStreamedFlacFile(const juce::File& folder, const FlacFixtu
     const juce::File wav = folder.getNonexistentChildFile("streamed", ".wav");
     if (!flac_fixture_detail::writeNoiseWav(wav, fixture))
         return {};
-    std::string bytes = runTool("flac", {"-s", "-c", "--lax", "--no-seektable", wav.getFullPathName().toStdString()});
+    std::vector<std::string> arguments{"-s", "-c", "--lax", "--no-seektable"};
+    arguments.insert(arguments.end(), fixture.flacOptions.begin(), fixture.flacOptions.end());
+    arguments.push_back(wav.getFullPathName().toStdString());
+    std::string bytes = runTool("flac", arguments);
     wav.deleteFile();
     // Total samples: the low 4 bits of STREAMINFO byte 13 and bytes 14 to 17 (file offsets 21 to 25).
     bytes[21] = char(bytes[21] & 0xF0);
