@@ -3,9 +3,8 @@
 #include "plugins/demux_flac/FLACContainer.h"
 #include "plugins/demux_flac/FlacFrameHeader.h"
 #include "tests/support/FlacFixture.h"
-#include "tests/support/MemoryReader.h"
+#include "tests/support/ContainerFixture.h"
 #include "tests/support/OggFixture.h"
-#include "tests/support/RecordingHost.h"
 #include "tests/support/TagRecorder.h"
 
 #include <gmock/gmock.h>
@@ -112,33 +111,10 @@ juce::File homeFolder()
     return juce::File::getSpecialLocation(juce::File::userHomeDirectory);
 }
 
-class FLACContainerTest : public testing::Test
+class FLACContainerTest : public ContainerFixture<FLACContainer, FlacInstance>
 {
 protected:
-    void TearDown() override { flac.close(instance); }
-
-    FlacInstance* open(Bytes bytes, ITag* tags = nullptr)
-    {
-        reader = std::make_unique<MemoryReader>(std::move(bytes));
-        instance = flac.open(&host, reader.get(), tags);
-        return static_cast<FlacInstance*>(instance);
-    }
-
     FlacInstance* openFile(const FlacFixture& fixture) { return open(fileBytes(makeFlacFile(homeFolder(), fixture))); }
-
-    // Prepares the stream to the end; returns the number of calls it took.
-    int prepare(bool exact)
-    {
-        int calls = 1;
-        while (flac.prepareStream(&host, instance, 0, exact) == 0)
-            ++calls;
-        return calls;
-    }
-
-    FLACContainer flac;
-    RecordingHost host;
-    std::unique_ptr<MemoryReader> reader;
-    void* instance = nullptr;
 };
 } // namespace
 
@@ -149,7 +125,7 @@ TEST_F(FLACContainerTest, StreamInfoBecomesTheFormatAndItsSignatureIsSkipped)
     FlacInstance* opened = open(bytes);
     ASSERT_NE(opened, nullptr);
     StreamFormat format;
-    flac.getFormat(instance, &format);
+    plugin.getFormat(instance, &format);
     EXPECT_EQ(format.frameCount, std::int64_t(total));
     EXPECT_EQ(format.nominalFrameCount, std::int64_t(total));
     EXPECT_EQ(format.sampleRate, 96000.0f);
@@ -165,7 +141,7 @@ TEST_F(FLACContainerTest, UnknownTotalGivesNoBitRateInsteadOfDividingByZero)
 {
     ASSERT_NE(open(flacFile({block(0, streamInfoData({.totalSamples = 0}), true)})), nullptr);
     StreamFormat format;
-    flac.getFormat(instance, &format);
+    plugin.getFormat(instance, &format);
     EXPECT_EQ(format.frameCount, 0);
     EXPECT_EQ(format.bitRate, 0.0f);
 }
@@ -199,7 +175,7 @@ TEST_F(FLACContainerTest, SeekTableStopsAtThePointThatBreaksItsOrder)
         FlacInstance* opened = open(flacFile({block(0, streamInfoData({})), block(3, seekTable(test.points), true)}, 500));
         ASSERT_NE(opened, nullptr) << test.name;
         EXPECT_EQ(opened->sampleIndex, test.samples) << test.name;
-        flac.close(instance);
+        plugin.close(instance);
         instance = nullptr;
     }
 }
@@ -235,16 +211,16 @@ TEST_F(FLACContainerTest, ExactPreparationIndexesEveryFrameInSlicesOf40)
     EXPECT_EQ(opened->sampleIndex.size(), 84u);
     EXPECT_THAT(host.lines, ElementsAre(L"FLAC file: 0:06 1 channels"));
     StreamFormat format;
-    flac.getFormat(instance, &format);
+    plugin.getFormat(instance, &format);
     EXPECT_EQ(format.frameCount, 48000);
 
     // One-packet reads deliver one frame each, and the byte range of a frame is that frame.
-    flac.seek(instance, 576 * 10 + 3, 0);
+    plugin.seek(instance, 576 * 10 + 3, 0);
     std::uint8_t buffer[65536];
-    EXPECT_EQ(flac.read(instance, buffer, sizeof buffer, true), opened->offsetIndex[11] - opened->offsetIndex[10]);
-    EXPECT_EQ(flac.read(instance, buffer, sizeof buffer, true), opened->offsetIndex[12] - opened->offsetIndex[11]);
+    EXPECT_EQ(plugin.read(instance, buffer, sizeof buffer, true), opened->offsetIndex[11] - opened->offsetIndex[10]);
+    EXPECT_EQ(plugin.read(instance, buffer, sizeof buffer, true), opened->offsetIndex[12] - opened->offsetIndex[11]);
     std::uint64_t start = 0, end = 0;
-    flac.getByteRange(instance, 576 * 10 + 3, 576, &start, &end);
+    plugin.getByteRange(instance, 576 * 10 + 3, 576, &start, &end);
     EXPECT_EQ(start, std::uint64_t(opened->offsetIndex[10]));
     EXPECT_EQ(end, std::uint64_t(opened->offsetIndex[12]));
 }
@@ -258,7 +234,7 @@ TEST_F(FLACContainerTest, QuickPreparationAssumesTheLengthAndSeeksExtendTheIndex
     EXPECT_EQ(opened->sampleIndex.size(), 40u);
     EXPECT_THAT(host.lines, ElementsAre(L"FLAC file: 0:06 (assumed) 1 channels"));
 
-    EXPECT_EQ(flac.seek(instance, 47000, 0), 47000 - 81 * 576);
+    EXPECT_EQ(plugin.seek(instance, 47000, 0), 47000 - 81 * 576);
     EXPECT_EQ(opened->sampleIndex.back(), 82 * 576) << "scanned one frame past the one holding the frame";
     EXPECT_EQ(reader->getPosition(), opened->offsetIndex[81]);
 }
@@ -271,7 +247,7 @@ TEST_F(FLACContainerTest, StreamWithoutTotalIsScannedEvenWhenPreparedQuickly)
     EXPECT_EQ(prepare(false), 3);
     EXPECT_TRUE(opened->indexed);
     StreamFormat format;
-    flac.getFormat(instance, &format);
+    plugin.getFormat(instance, &format);
     EXPECT_EQ(format.frameCount, 48000);
     EXPECT_GT(format.bitRate, 0.0f);
     EXPECT_THAT(host.lines, ElementsAre(L"FLAC file: 0:06 1 channels"));
@@ -286,7 +262,7 @@ TEST_F(FLACContainerTest, DenseSeekTableSparesTheScan)
     EXPECT_EQ(opened->sampleIndex.size(), 10u) << "the last frame is shorter, so its point ends the table";
     EXPECT_EQ(opened->offsetIndex.front(), opened->audioStart);
     StreamFormat format;
-    flac.getFormat(instance, &format);
+    plugin.getFormat(instance, &format);
     EXPECT_EQ(format.framesPerPacket, 0u);
     EXPECT_EQ(format.frameCount, 44100);
 }
@@ -294,12 +270,12 @@ TEST_F(FLACContainerTest, DenseSeekTableSparesTheScan)
 TEST_F(FLACContainerTest, CodecDescriptionIsUpTo256BytesFromTheMarker)
 {
     ASSERT_NE(open(flacFile({block(0, streamInfoData({}), true)}, 1000)), nullptr);
-    flac.createDecoder(&host, instance, 0, nullptr);
+    plugin.createDecoder(&host, instance, 0, nullptr);
     EXPECT_EQ(host.description.size(), 256u);
-    flac.close(instance);
+    plugin.close(instance);
 
     const Bytes shortFile = flacFile({block(0, streamInfoData({}), true)}, 20);
     ASSERT_NE(open(shortFile), nullptr);
-    flac.createDecoder(&host, instance, 0, nullptr);
+    plugin.createDecoder(&host, instance, 0, nullptr);
     EXPECT_EQ(host.description, shortFile);
 }
