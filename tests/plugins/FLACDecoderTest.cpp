@@ -71,8 +71,10 @@ TEST_F(FLACDecoderTest, DescriptionsWithoutAWholeStreamInfoAreRefused)
     const auto create = [&](const Bytes& description) {
         void* instance = decoder.create(&host, &container, containerInstance,
                                         reinterpret_cast<const char*>(description.data()), unsigned(description.size()));
+        if (instance == nullptr)
+            return false;
         decoder.destroy(instance);
-        return instance != nullptr;
+        return true;
     };
     EXPECT_TRUE(create(whole));
     EXPECT_FALSE(create(Bytes(whole.begin(), whole.begin() + 4))) << "the marker alone";
