@@ -3,7 +3,7 @@
 #include "plugins/common/AudioPluginManagerInterface.h"
 #include "plugins/common/ByteReaders.h"
 #include "plugins/common/GuardedEntry.h"
-#include "plugins/demux_ogg/OggComments.h"
+#include "plugins/common/VorbisComments.h"
 #include "plugins/demux_ogg/OggPageScan.h"
 #include "plugins/demux_ogg/OggPageSearch.h"
 
@@ -99,7 +99,7 @@ void* OggContainer::open(AudioPluginManagerInterface* host, SeekableReadInterfac
         auto ogg = std::make_unique<OggInstance>(reader);
         scanOpeningPages(*ogg);
         if (tags != nullptr && ogg->commentPosition != 0)
-            reportVorbisComments(*ogg, *tags);
+            reportVorbisComments(*reader, ogg->commentPosition, *tags);
         return streamCount(*ogg) > 0 ? ogg.release() : nullptr;
     });
 }

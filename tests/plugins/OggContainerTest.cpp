@@ -3,14 +3,13 @@
 #include "plugins/common/AudioPluginManagerInterface.h"
 #include "plugins/common/ITag.h"
 #include "plugins/demux_ogg/OggContainer.h"
-#include "tests/support/MemoryReader.h"
+#include "tests/support/ContainerFixture.h"
 #include "tests/support/OggFixture.h"
 #include "tests/support/TagRecorder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <string>
 
 using namespace quellor;
@@ -63,60 +62,14 @@ Bytes concat(const std::vector<Bytes>& pages)
     return all;
 }
 
-class RecordingHost : public AudioPluginManagerInterface
-{
-public:
-    void log(const wchar_t* format, ...) override
-    {
-        va_list arguments;
-        va_start(arguments, format);
-        lines.push_back(formatPluginLog(format, arguments));
-        va_end(arguments);
-    }
-    bool openContainer(SeekableReadInterface*, ContainerHandle*, ITag*, bool) override { return false; }
-    int getStreamCount(ContainerHandle*, ITag*) override { return 0; }
-    int prepareStream(ContainerHandle*, bool) override { return -1; }
-    DecoderPlugin* findDecoder(ContainerPlugin*, void*, const char* codec, unsigned length, void**) override
-    {
-        description.assign(codec, codec + length);
-        return nullptr;
-    }
 
-    std::vector<std::wstring> lines;
-    Bytes description;
-};
-
-
-class OggContainerTest : public testing::Test
+class OggContainerTest : public ContainerFixture<OggContainer, OggInstance>
 {
 protected:
-    void TearDown() override { ogg.close(instance); }
-
-    OggInstance* open(Bytes bytes, ITag* tags = nullptr)
-    {
-        reader = std::make_unique<MemoryReader>(std::move(bytes));
-        instance = ogg.open(&host, reader.get(), tags);
-        return static_cast<OggInstance*>(instance);
-    }
-
-    // Prepares the stream to the end; returns the number of calls it took.
-    int prepareFully()
-    {
-        int calls = 1;
-        while (ogg.prepareStream(&host, instance, 0, false) == 0)
-            ++calls;
-        return calls;
-    }
-
     Bytes vorbisFile(double seconds)
     {
         return fileBytes(makeOggVorbisFile(juce::File::getSpecialLocation(juce::File::userHomeDirectory), seconds));
     }
-
-    OggContainer ogg;
-    RecordingHost host;
-    std::unique_ptr<MemoryReader> reader;
-    void* instance = nullptr;
 };
 } // namespace
 
@@ -134,10 +87,10 @@ TEST_F(OggContainerTest, Vorbis150PageFileTakesASecondPrepareCallAndLogsOneLine)
     OggInstance* index = open(file);
     ASSERT_NE(index, nullptr);
     EXPECT_EQ(index->pageOffsets[0].size(), 10u);
-    EXPECT_EQ(ogg.prepareStream(&host, instance, 0, false), 0);
+    EXPECT_EQ(plugin.prepareStream(&host, instance, 0, false), 0);
     EXPECT_EQ(index->pageOffsets[0].size(), 110u);
     EXPECT_TRUE(host.lines.empty());
-    EXPECT_EQ(ogg.prepareStream(&host, instance, 0, false), 1);
+    EXPECT_EQ(plugin.prepareStream(&host, instance, 0, false), 1);
     const std::size_t pages = index->pageOffsets[0].size();
     ASSERT_GT(pages, 110u);
     ASSERT_LT(pages, 210u);
@@ -145,7 +98,7 @@ TEST_F(OggContainerTest, Vorbis150PageFileTakesASecondPrepareCallAndLogsOneLine)
     EXPECT_EQ(host.lines[0].rfind(L"Ogg stream 0: " + std::to_wstring(pages) + L" pages, ", 0), 0u) << host.lines[0];
 
     StreamFormat format{};
-    ogg.getFormat(instance, &format);
+    plugin.getFormat(instance, &format);
     EXPECT_EQ(format.byteLength, file.size());
     EXPECT_EQ(format.frameCount, index->pageGranules[0].back());
     EXPECT_NEAR(double(format.frameCount), 13.0 * 44100, 2048);
@@ -155,21 +108,21 @@ TEST_F(OggContainerTest, Vorbis150PageFileTakesASecondPrepareCallAndLogsOneLine)
 TEST_F(OggContainerTest, VorbisStreamSeeksToTheLastHeaderPageAndServesOnePagePerPacketRead)
 {
     ASSERT_NE(open(vorbisFile(2.0)), nullptr);
-    prepareFully();
-    EXPECT_EQ(ogg.createDecoder(&host, instance, 0, nullptr), nullptr) << "no decoder accepts Vorbis";
+    prepare(false);
+    EXPECT_EQ(plugin.createDecoder(&host, instance, 0, nullptr), nullptr) << "no decoder accepts Vorbis";
     const OggInstance& index = *static_cast<OggInstance*>(instance);
     const auto& offsets = index.pageOffsets[0];
     EXPECT_EQ(host.description.size(), std::size_t(offsets[1] - offsets[0]));
     EXPECT_EQ(Bytes(host.description.begin(), host.description.begin() + 4), (Bytes{'O', 'g', 'g', 'S'}));
 
-    EXPECT_EQ(ogg.seek(instance, 0, 0), 0);
+    EXPECT_EQ(plugin.seek(instance, 0, 0), 0);
     EXPECT_EQ(reader->getPosition(), offsets[1]) << "page 1 carries the last Vorbis header, granule 0";
     Bytes buffer(70000);
     for (std::size_t page = 1; page + 1 < offsets.size(); ++page)
-        ASSERT_EQ(ogg.read(instance, buffer.data(), unsigned(buffer.size()), true), offsets[page + 1] - offsets[page])
+        ASSERT_EQ(plugin.read(instance, buffer.data(), unsigned(buffer.size()), true), offsets[page + 1] - offsets[page])
             << "page " << page;
-    EXPECT_EQ(ogg.read(instance, buffer.data(), unsigned(buffer.size()), true), index.streamEnd[0] - offsets.back());
-    EXPECT_EQ(ogg.read(instance, buffer.data(), unsigned(buffer.size()), true), 0);
+    EXPECT_EQ(plugin.read(instance, buffer.data(), unsigned(buffer.size()), true), index.streamEnd[0] - offsets.back());
+    EXPECT_EQ(plugin.read(instance, buffer.data(), unsigned(buffer.size()), true), 0);
 }
 
 TEST_F(OggContainerTest, InterleavedLogicalStreamsAreNumberedByFirstAppearance)
@@ -177,7 +130,7 @@ TEST_F(OggContainerTest, InterleavedLogicalStreamsAreNumberedByFirstAppearance)
     OggInstance* index = open(concat({oggPage(77, 0, 0, Bytes(30, 1)), oggPage(5, 0, 0, Bytes(30, 2)),
                                       oggPage(77, 1, 100, Bytes(30, 3)), oggPage(5, 1, 200, Bytes(30, 4))}));
     ASSERT_NE(index, nullptr);
-    EXPECT_EQ(ogg.getStreamCount(&host, instance, nullptr), 2);
+    EXPECT_EQ(plugin.getStreamCount(&host, instance, nullptr), 2);
     EXPECT_THAT(index->serials, ElementsAre(77u, 5u));
     EXPECT_THAT(index->pageGranules[1], ElementsAre(0, 200));
 }
@@ -198,10 +151,10 @@ TEST_F(OggContainerTest, BrokenPagesEndTheIndexAtTheLastGoodPage)
                  {"granule going backwards", concat({oggPage(1, 2, 400, Bytes(40, 3)), fourth})}};
     for (const Case& c : cases)
     {
-        ogg.close(instance);
+        plugin.close(instance);
         OggInstance* index = open(concat({first, second, c.rest}));
         ASSERT_NE(index, nullptr) << c.name;
-        EXPECT_EQ(ogg.prepareStream(&host, instance, 0, false), 1) << c.name;
+        EXPECT_EQ(plugin.prepareStream(&host, instance, 0, false), 1) << c.name;
         EXPECT_THAT(index->pageGranules[0], ElementsAre(0, 500)) << c.name;
         EXPECT_EQ(index->streamEnd[0], std::int64_t(first.size() + second.size())) << c.name;
     }

@@ -1,4 +1,4 @@
-#include "plugins/demux_ogg/OggComments.h"
+#include "plugins/common/VorbisComments.h"
 
 #include "plugins/common/ByteReaders.h"
 
@@ -32,10 +32,9 @@ void reportComment(ITag& tags, const char* text, int length)
 }
 } // namespace
 
-void reportVorbisComments(OggInstance& ogg, ITag& tags)
+void reportVorbisComments(SeekableReadInterface& reader, std::int64_t position, ITag& tags)
 {
-    SeekableReadInterface& reader = *ogg.reader;
-    reader.setPosition(ogg.commentPosition);
+    reader.setPosition(position);
     char text[textCapacity];
     if (readShortText(reader, text) < 0) // the vendor string
         return;

@@ -1,0 +1,4 @@
+#include "plugins/common/ModuleEntry.h"
+#include "plugins/demux_flac/FLACContainer.h"
+
+QUELLOR_CONTAINER_MODULE(quellor::FLACContainer)
