@@ -1,45 +1,21 @@
 // The AIFF, SND and WAV containers over file images in memory: the formats they report, their
 // log lines, and the frame arithmetic of seek and getByteRange.
-#include "plugins/common/AudioPluginManagerInterface.h"
 #include "plugins/demux_aiff/AiffContainer.h"
 #include "plugins/demux_snd/SndContainer.h"
 #include "plugins/demux_wav/WavContainer.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/MemoryReader.h"
-#include "tests/support/TagRecorder.h"
+#include "tests/support/RecordingHost.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 
 using namespace quellor;
 using testing::ElementsAre;
 
 namespace
 {
-class LoggingHost : public AudioPluginManagerInterface
-{
-public:
-    void log(const wchar_t* format, ...) override
-    {
-        va_list arguments;
-        va_start(arguments, format);
-        lines.push_back(formatPluginLog(format, arguments));
-        va_end(arguments);
-    }
-    bool openContainer(SeekableReadInterface*, ContainerHandle*, ITag*, bool) override { return false; }
-    int getStreamCount(ContainerHandle*, ITag*) override { return 0; }
-    int prepareStream(ContainerHandle*, bool) override { return -1; }
-    DecoderPlugin* findDecoder(ContainerPlugin*, void*, const char* codec, unsigned length, void**) override
-    {
-        codecs.emplace_back(codec, length);
-        return nullptr;
-    }
-
-    std::vector<std::wstring> lines;
-    std::vector<std::string> codecs;
-};
 
 // An opened container instance over an image, closed with the scope.
 struct Opened
@@ -62,7 +38,7 @@ struct Opened
 
     ContainerPlugin& plugin;
     MemoryReader reader;
-    LoggingHost host;
+    RecordingHost host;
     TagRecorder tags;
     void* instance = nullptr;
 };
@@ -170,7 +146,7 @@ TEST(AiffContainer, CompressionTypesSetByteOrderFloatAndCompanding)
     EXPECT_EQ(law.host.lines, std::vector<std::wstring>{L"AIFF file: 0:00 2 channels 0 bits"});
     void* decoder = nullptr;
     plugin.createDecoder(&law.host, law.instance, 0, &decoder);
-    EXPECT_THAT(law.host.codecs, ElementsAre("ULAW"));
+    EXPECT_EQ(law.host.description, (std::vector<std::uint8_t>{'U', 'L', 'A', 'W'}));
 }
 
 TEST(SndContainer, ByteOrderFollowsTheMagic)

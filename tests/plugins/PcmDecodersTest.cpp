@@ -2,6 +2,7 @@
 #include "plugins/codec_au/AUDecoder.h"
 #include "plugins/codec_pcm/PcmDecoder.h"
 #include "plugins/common/ContainerPlugin.h"
+#include "tests/support/ContainerStub.h"
 
 #include <gtest/gtest.h>
 
@@ -21,17 +22,10 @@ struct StoredFrames
     int seeks = 0;
 };
 
-class StoredFramesContainer : public ContainerPlugin
+class StoredFramesContainer : public ContainerStub
 {
 public:
-    int getInfo(ContainerInfo*) override { return 0; }
-    void* open(AudioPluginManagerInterface*, SeekableReadInterface*, ITag*) override { return nullptr; }
-    void close(void*) override {}
-    int getStreamCount(AudioPluginManagerInterface*, void*, ITag*) override { return 1; }
-    int prepareStream(AudioPluginManagerInterface*, void*, int, bool) override { return 1; }
-    DecoderPlugin* createDecoder(AudioPluginManagerInterface*, void*, int, void**) override { return nullptr; }
     void getFormat(void* instance, StreamFormat* format) override { *format = stored(instance).format; }
-    void getByteRange(void*, std::int64_t, std::int64_t, std::uint64_t*, std::uint64_t*) override {}
     int seek(void* instance, std::int64_t frame, int) override
     {
         StoredFrames& s = stored(instance);

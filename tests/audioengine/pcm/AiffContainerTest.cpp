@@ -1,6 +1,5 @@
 // The AIFF/AIFC container through the host: the frames it serves and the files it refuses.
 #include "tests/audioengine/pcm/PcmFixtures.h"
-#include "tests/audioengine/support/HostDecode.h"
 
 #include <gtest/gtest.h>
 
@@ -55,12 +54,6 @@ struct Aiff
         return image;
     }
 };
-
-std::int64_t hostFrames(const std::string& name, const Aiff& aiff)
-{
-    const DecodedAudio decoded = decodeThroughHost(save(name, aiff.image()), 0, 0);
-    return decoded.opened ? decoded.lengthInFrames : -1;
-}
 } // namespace
 
 TEST(AiffContainer, FramesEndAtTheSoundChunkNotAfterItsOffset)
@@ -69,7 +62,7 @@ TEST(AiffContainer, FramesEndAtTheSoundChunkNotAfterItsOffset)
     aiff.offset = 40;
     aiff.soundFrames = 50;
     aiff.after = std::string("APPL") + std::string("\0\0\0\x40", 4) + std::string(64, 'x');
-    EXPECT_EQ(hostFrames("offset.aiff", aiff), 50) << "(SSND size - 8 - offset) / bytes per frame";
+    EXPECT_EQ(hostFrames("offset.aiff", aiff.image()), 50) << "(SSND size - 8 - offset) / bytes per frame";
 }
 
 TEST(AiffContainer, SoundChunkCutByTheEndOfTheFileGivesTheWholeFramesPresent)
@@ -77,7 +70,7 @@ TEST(AiffContainer, SoundChunkCutByTheEndOfTheFileGivesTheWholeFramesPresent)
     Aiff aiff;
     aiff.soundFrames = 60;
     aiff.statedSoundSize = 8 + 400;
-    EXPECT_EQ(hostFrames("cut.aiff", aiff), 60);
+    EXPECT_EQ(hostFrames("cut.aiff", aiff.image()), 60);
 }
 
 TEST(AiffContainer, RefusesMalformedAndUnsupportedFiles)
@@ -98,7 +91,7 @@ TEST(AiffContainer, RefusesMalformedAndUnsupportedFiles)
         {"unknown compression", with([](Aiff& a) { a.compression = "ima4"; })},
         {"sound data beyond the end", with([](Aiff& a) { a.offset = 0x7FFFFFF0; a.soundFrames = 0; })}};
     for (const auto& [name, aiff] : refused)
-        EXPECT_EQ(hostFrames("refused.aiff", aiff), -1) << name;
+        EXPECT_EQ(hostFrames("refused.aiff", aiff.image()), -1) << name;
 
     const ByteWriter whole = Aiff().image();
     const auto cut = [&](std::size_t size) {
@@ -120,5 +113,5 @@ TEST(AiffContainer, RefusesMalformedAndUnsupportedFiles)
              {"COMM too short", shortCommon},
              {"another form type", notAiff},
              {"shorter than 20 bytes", cut(19)}})
-        EXPECT_EQ(decodeThroughHost(save("refused.aiff", image), 0, 0).opened, false) << name;
+        EXPECT_EQ(hostFrames("refused.aiff", image), -1) << name;
 }

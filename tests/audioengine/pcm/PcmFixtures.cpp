@@ -1,5 +1,6 @@
 #include "tests/audioengine/pcm/PcmFixtures.h"
 
+#include "tests/audioengine/support/HostDecode.h"
 #include "tests/support/ToolRunner.h"
 
 #include <algorithm>
@@ -108,6 +109,12 @@ juce::File save(const std::string& name, const ByteWriter& image)
     const juce::File file = home().getChildFile(name);
     file.replaceWithData(image.bytes.data(), image.bytes.size());
     return file;
+}
+
+std::int64_t hostFrames(const std::string& name, const ByteWriter& image)
+{
+    const DecodedAudio decoded = decodeThroughHost(save(name, image), 0, 0);
+    return decoded.opened ? decoded.lengthInFrames : -1;
 }
 
 std::int64_t soxFrames(const juce::File& file)

@@ -35,6 +35,8 @@ ByteWriter wavImage(int tag, int channels, int sampleRate, int bits, int blockAl
 juce::File littleEndianSnd(const std::string& name, const juce::File& bigEndianSnd);
 
 juce::File save(const std::string& name, const ByteWriter& image);
+// The length the host reports for the image saved as name; -1 when the host gives no reader.
+std::int64_t hostFrames(const std::string& name, const ByteWriter& image);
 // Frames of the file as soxi counts them.
 std::int64_t soxFrames(const juce::File& file);
 } // namespace pcmfixtures

@@ -1,6 +1,5 @@
 // The SND/AU container through the host: the frames it serves and the files it refuses.
 #include "tests/audioengine/pcm/PcmFixtures.h"
-#include "tests/audioengine/support/HostDecode.h"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +26,6 @@ struct Snd
         return image;
     }
 };
-
-std::int64_t hostFrames(const std::string& name, const ByteWriter& image)
-{
-    const DecodedAudio decoded = decodeThroughHost(save(name, image), 0, 0);
-    return decoded.opened ? decoded.lengthInFrames : -1;
-}
 } // namespace
 
 TEST(SndContainer, UnknownDataSizeUsesEveryByteAfterTheOffset)

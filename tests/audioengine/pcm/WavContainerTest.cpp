@@ -1,6 +1,5 @@
 // The WAV container through the host: its tags, the lengths it reports and the files it refuses.
 #include "tests/audioengine/pcm/PcmFixtures.h"
-#include "tests/audioengine/support/HostDecode.h"
 #include "tests/support/TagRecorder.h"
 
 #include "audioengine/plugin_host/AudioPluginManager.h"
@@ -57,12 +56,6 @@ ByteWriter dataChunk(const std::vector<std::uint8_t>& data)
 }
 
 const ByteWriter stereoFmt = fmtChunk(1, 2, 44100, 4, 16);
-
-std::int64_t hostFrames(const std::string& name, const ByteWriter& image)
-{
-    const DecodedAudio decoded = decodeThroughHost(save(name, image), 0, 0);
-    return decoded.opened ? decoded.lengthInFrames : -1;
-}
 
 std::vector<std::string> hostTags(const juce::File& file)
 {
