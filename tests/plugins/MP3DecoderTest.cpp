@@ -4,6 +4,7 @@
 #include "plugins/codec_mpa/layers/MpegBitReader.h"
 #include "plugins/codec_mpa/layers/MpegHeader.h"
 #include "plugins/common/ContainerPlugin.h"
+#include "tests/support/ContainerStub.h"
 
 #include <gtest/gtest.h>
 
@@ -29,17 +30,10 @@ struct ScriptedStream
     std::vector<std::pair<std::int64_t, int>> seeks;
 };
 
-class ScriptedContainer : public ContainerPlugin
+class ScriptedContainer : public ContainerStub
 {
 public:
-    int getInfo(ContainerInfo*) override { return 0; }
-    void* open(AudioPluginManagerInterface*, SeekableReadInterface*, ITag*) override { return nullptr; }
-    void close(void*) override {}
-    int getStreamCount(AudioPluginManagerInterface*, void*, ITag*) override { return 1; }
-    int prepareStream(AudioPluginManagerInterface*, void*, int, bool) override { return 1; }
-    DecoderPlugin* createDecoder(AudioPluginManagerInterface*, void*, int, void**) override { return nullptr; }
     void getFormat(void* instance, StreamFormat* format) override { *format = stream(instance).format; }
-    void getByteRange(void*, std::int64_t, std::int64_t, std::uint64_t*, std::uint64_t*) override {}
     int seek(void* instance, std::int64_t frame, int preroll) override
     {
         ScriptedStream& s = stream(instance);

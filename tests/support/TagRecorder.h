@@ -3,11 +3,12 @@
 #include "plugins/common/ITag.h"
 
 #include <cstdarg>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
 
-// A tag sink that keeps each tag by name as "<encoding>:<key>=<value>".
+// A tag sink that keeps each tag as "<encoding>:<key>=<value>".
 class TagRecorder : public quellor::ITag
 {
 public:
@@ -16,7 +17,14 @@ public:
         tags.push_back(std::to_string(encoding) + ":" + std::string(name, std::size_t(nameLength)) + "=" +
                        std::string(static_cast<const char*>(data), std::size_t(dataLength)));
     }
-    void setTag(std::uint32_t, int, const void*, int) override {}
+    // By id as "<encoding>:<id>=<value>", the value up to its terminating zero.
+    void setTag(std::uint32_t id, int encoding, const void* data, int dataLength) override
+    {
+        const char key[] = {char(id), char(id >> 8), char(id >> 16), char(id >> 24)};
+        const auto* text = static_cast<const char*>(data);
+        tags.push_back(std::to_string(encoding) + ":" + std::string(key, 4) + "=" +
+                       std::string(text, strnlen(text, std::size_t(dataLength))));
+    }
 
     std::vector<std::string> tags;
 };

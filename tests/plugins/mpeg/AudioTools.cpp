@@ -1,10 +1,13 @@
 #include "tests/plugins/mpeg/AudioTools.h"
 
+#include "tests/support/ToolRunner.h"
+
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <stdexcept>
 
 namespace mpegtest
 {
@@ -17,7 +20,13 @@ std::filesystem::path scratchFolder()
 
 bool run(const std::string& command)
 {
-    return std::system((command + " 2>/dev/null").c_str()) == 0;
+    std::istringstream words(command);
+    std::vector<std::string> arguments{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+    if (arguments.empty())
+        return false;
+    const std::string program = arguments.front();
+    arguments.erase(arguments.begin());
+    return runToolQuietly(program, arguments);
 }
 
 std::vector<uint8_t> readBytes(const std::filesystem::path& file)
@@ -36,7 +45,7 @@ std::filesystem::path makeSignal(int sampleRate, int channels)
 {
     const auto file = scratchFolder() / ("signal-" + std::to_string(sampleRate) + "-" + std::to_string(channels) + ".wav");
     if (!std::filesystem::exists(file))
-        run("sox -n -r " + std::to_string(sampleRate) + " -c " + std::to_string(channels) + " -b 16 " + file.string()
+        run("sox -R -n -r " + std::to_string(sampleRate) + " -c " + std::to_string(channels) + " -b 16 " + file.string()
             + " synth 1.5 sine 100-9000" + (channels == 2 ? " square 220" : "")
             + " synth 1.5 pinknoise mix tremolo 5 95 vol 0.6");
     return file;
@@ -44,13 +53,17 @@ std::filesystem::path makeSignal(int sampleRate, int channels)
 
 std::vector<float> referenceDecode(const std::filesystem::path& file)
 {
-    const auto raw = file.string() + ".f32";
-    if (!run("mpg123 -q --no-gapless --stereo -e f32 -s " + file.string() + " > " + raw))
+    try
+    {
+        const std::string bytes = runTool("mpg123", {"-q", "--no-gapless", "--stereo", "-e", "f32", "-s", file.string()});
+        std::vector<float> samples(bytes.size() / sizeof(float));
+        std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+        return samples;
+    }
+    catch (const std::runtime_error&)
+    {
         return {};
-    const auto bytes = readBytes(raw);
-    std::vector<float> samples(bytes.size() / sizeof(float));
-    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
-    return samples;
+    }
 }
 
 Difference compareWithReference(const std::vector<float>& decoded, int channels, const std::vector<float>& reference)

@@ -9,7 +9,7 @@ namespace mpegtest
 {
 // A folder of the test's own (inside the test's fresh HOME) for generated fixtures.
 std::filesystem::path scratchFolder();
-// Runs a fixed command line of the test tools; true when it exits with 0.
+// Runs a test tool given as one line of blank-separated words (no shell); true when it exits with 0.
 bool run(const std::string& command);
 std::vector<uint8_t> readBytes(const std::filesystem::path& file);
 void writeBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);

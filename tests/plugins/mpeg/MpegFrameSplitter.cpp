@@ -68,6 +68,11 @@ std::vector<Frame> splitFrames(const std::vector<uint8_t>& file)
             continue;
         }
         size_t length = header.bitrateIndex == 0 ? freeFormatLength(file, p, header) : static_cast<size_t>(header.frameLength());
+        if (length < 4) // a header whose version has no such bit rate: not a frame
+        {
+            ++p;
+            continue;
+        }
         length = std::min(length, end - p);
         Frame frame{std::vector<uint8_t>(file.begin() + static_cast<long>(p), file.begin() + static_cast<long>(p + length))};
         if (!(first && isInfoFrame(frame.bytes, header)))
