@@ -1,6 +1,7 @@
 #include "musicdb/database/ScopedTransaction.h"
 
 #include "musicdb/database/MusicDatabase.h"
+#include "musicdb/repository/MusicRepository.h"
 
 ScopedTransaction::ScopedTransaction(MusicDatabase& db) : database(db)
 {
@@ -8,6 +9,10 @@ ScopedTransaction::ScopedTransaction(MusicDatabase& db) : database(db)
     if (database.nesting == 0)
         database.run("BEGIN TRANSACTION;");
     ++database.nesting;
+}
+
+ScopedTransaction::ScopedTransaction(MusicRepository& repository) : ScopedTransaction(repository.getDatabase())
+{
 }
 
 ScopedTransaction::~ScopedTransaction()

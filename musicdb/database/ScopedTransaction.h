@@ -1,6 +1,7 @@
 #pragma once
 
 class MusicDatabase;
+class MusicRepository;
 
 // Nesting transaction guard: only the outermost guard of a connection issues BEGIN, COMMIT and
 // ROLLBACK, so an inner commit is undone when the outermost guard ends without commit.
@@ -8,6 +9,7 @@ class ScopedTransaction
 {
 public:
     explicit ScopedTransaction(MusicDatabase& database);
+    explicit ScopedTransaction(MusicRepository& repository);
     ~ScopedTransaction();
 
     ScopedTransaction(const ScopedTransaction&) = delete;
