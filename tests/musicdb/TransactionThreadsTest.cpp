@@ -9,11 +9,12 @@ using TransactionThreadsTest = MusicDbFixture;
 // A writer opens its transaction first; a reader's guard joins it and ends last without commit.
 TEST_F(TransactionThreadsTest, AGuardJoiningAnotherThreadsTransactionNeverRollsItBack)
 {
-    std::promise<void> joined, written;
+    std::promise<void> joined, written, committed;
     std::thread reader([&] {
         written.get_future().wait();
         ScopedTransaction transaction(*database);
         joined.set_value();
+        committed.get_future().wait();
     });
     {
         ScopedTransaction transaction(*database);
@@ -22,6 +23,7 @@ TEST_F(TransactionThreadsTest, AGuardJoiningAnotherThreadsTransactionNeverRollsI
         joined.get_future().wait();
         transaction.commit();
     }
+    committed.set_value();
     reader.join();
     EXPECT_EQ(sqliteToolQuery(databaseFile(), "SELECT title FROM tracks;"), "Kept");
 }
