@@ -11,4 +11,15 @@ class DbTooOldException
 class DbTooNewException
 {
 };
+
+// A failed blob call, with SQLite's result code.
+class DbErrorException
+{
+public:
+    explicit DbErrorException(int code) : resultCode(code) {}
+    int getResultCode() const { return resultCode; }
+
+private:
+    int resultCode;
+};
 } // namespace tl

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 
 struct sqlite3;
 class ScopedTransaction;
@@ -108,6 +109,7 @@ private:
 
     juce::String path;
     sqlite3* db = nullptr;
-    std::atomic<int> nesting{0};
-    std::recursive_mutex lock; // guards nesting and BEGIN, COMMIT, ROLLBACK
+    std::atomic<int> nesting{0};     // open guards of the thread that began the transaction
+    std::thread::id transactionOwner; // that thread, while a transaction is open
+    std::recursive_mutex lock;        // guards both and BEGIN, COMMIT, ROLLBACK
 };

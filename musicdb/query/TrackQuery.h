@@ -16,4 +16,7 @@ struct TrackQuery
     int groupBy = 0; // 0 none, else one of the grouping kinds 1 to 12
     bool mixMode = false;  // the tracks of mixes, by mix name and entry order
     bool caseMode = false; // the same for cases; mixMode wins
+    // Type-ahead search: tracks whose column (a track column code) starts with prefix; -1 for none.
+    int prefixColumn = -1;
+    juce::String prefix;
 };

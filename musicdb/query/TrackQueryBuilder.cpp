@@ -89,6 +89,14 @@ juce::String searchCondition(const juce::String& searchText)
     return " ( title  LIKE '" + p + "' OR " + " artist LIKE '" + p + "' OR " + " album  LIKE '" + p + "' OR "
            + " genre  LIKE '" + p + "' ) ";
 }
+// The columns a type-ahead search may name; any other searches the title.
+juce::String prefixCondition(int column, const juce::String& prefix)
+{
+    static const int searchable[] = {TrackColumn::artist, TrackColumn::title, TrackColumn::album,
+                                     TrackColumn::genre,  TrackColumn::location, TrackColumn::label};
+    const bool known = std::find(std::begin(searchable), std::end(searchable), column) != std::end(searchable);
+    return trackColumnName(known ? column : int(TrackColumn::title)) + " LIKE '" + escapeSql(prefix + "%") + "' ";
+}
 } // namespace
 
 juce::String groupingText(int kind)
@@ -117,6 +125,8 @@ juce::String buildTrackQuery(const TrackQuery& query, const IConnectedDiscIds& v
     }
     if (query.searchText.isNotEmpty())
         conditions.addGroup(searchCondition(query.searchText));
+    if (query.prefixColumn >= 0)
+        conditions.addGroup(prefixCondition(query.prefixColumn, query.prefix));
 
     juce::String sql = "SELECT tracks." + query.selectColumn + (sortsByFlags ? availabilityColumn(volumes) : "")
                        + " FROM " + tableList(filter, query);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "musicdb/discid/MountTable.h"
+#include "musicdb/query/ConnectedDiscIds.h"
+
+#include <set>
+#include <shared_mutex>
+
+// The register of mounted volumes this run knows. A registered volume's disc id is its root, so a
+// track's discid is its volume root while the volume is known; registering a volume also points the
+// current repository's tracks that carry the volume's persistent identity at the root.
+//
+// The dictionary's lock is never held while the repository's write lock is taken, and never
+// upgraded from read to write, so any number of threads may register volumes at once.
+class DiscIdDictionary : public IConnectedDiscIds
+{
+public:
+    explicit DiscIdDictionary(const IMountTable& mounts);
+
+    // The process-wide dictionary over this process's mount table.
+    static DiscIdDictionary& getInstance();
+
+    // The root of the volume holding path, registered first when unknown.
+    juce::String getDiscId(const juce::String& path);
+    // True for an empty disc id and for registered roots.
+    bool isConnected(const juce::String& discId) const;
+    juce::StringArray getConnectedDiscIds() const override;
+    juce::StringArray getConnectedRoots() const;
+    // Registers the roots not yet known; true when any was.
+    bool addVolumes(const juce::StringArray& roots);
+    // Forgets the roots; their tracks keep their discid and count as disconnected.
+    bool removeVolumes(const juce::StringArray& roots);
+
+    const IMountTable& getMountTable() const { return mounts; }
+
+private:
+    juce::String registerVolume(const juce::String& root);
+    bool isRegistered(const juce::String& root) const;
+    juce::String filesystemUuidOf(const juce::String& root) const;
+
+    const IMountTable& mounts;
+    mutable std::shared_mutex lock;
+    std::set<juce::String> roots; // each root is its own disc id
+};

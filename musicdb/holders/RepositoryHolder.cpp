@@ -1,0 +1,145 @@
+#include "musicdb/holders/RepositoryHolder.h"
+
+#include "foundation/errors/RelleException.h"
+#include "foundation/files/DataFolders.h"
+#include "foundation/logging/Logger.h"
+#include "musicdb/database/MusicSchema.h"
+
+JUCE_IMPLEMENT_SINGLETON(RepositoryHolder)
+
+namespace
+{
+constexpr int trackCacheLimit = 2000;
+const char* const editorId = "Vantrelle Editor"; // the application name
+
+void flushBeforeClosing(MusicRepository& repository)
+{
+    try
+    {
+        repository.flush();
+    }
+    catch (const std::exception&)
+    {
+        logError("Warning: failed to flush out DB changes!");
+    }
+}
+} // namespace
+
+RepositoryHolder::~RepositoryHolder()
+{
+    if (computer != nullptr)
+    {
+        flushBeforeClosing(*computer);
+        if (MusicRepository::getCurrent() == computer.get())
+            MusicRepository::setCurrent(nullptr);
+        computer.reset();
+    }
+    if (device != nullptr)
+        flushBeforeClosing(*device);
+    device.reset();
+    clearSingletonInstance();
+}
+
+MusicRepository* RepositoryHolder::getComputerRepository()
+{
+    auto& holder = *getInstance();
+    std::lock_guard guard(holder.mutex);
+    if (holder.computer != nullptr)
+        return holder.computer.get();
+    const char* const failure = "RepositoryHolder::setCurrentRepository: Couldn't connect to music DB, probably corrupt!";
+    try
+    {
+        holder.computer = std::make_unique<MusicRepository>(getComputerMusicDbPath(), MusicRepository::libraryFlags,
+                                                            trackCacheLimit, editorId);
+        MusicRepository::setCurrent(holder.computer.get());
+        return holder.computer.get();
+    }
+    catch (const std::exception& error)
+    {
+        logError(juce::String(failure) + " std::exception caught below!");
+        logError(error.what());
+        holder.noticeConnectionFailure();
+        throw;
+    }
+    catch (...)
+    {
+        // Older and newer schema versions end here until the upgrade path exists.
+        logError(failure);
+        holder.noticeConnectionFailure();
+        throw;
+    }
+}
+
+void RepositoryHolder::noticeConnectionFailure()
+{
+    if (failureNotice)
+        failureNotice("could_not_connect_to_music_db_title", "could_not_connect_to_music_db_message");
+}
+
+bool RepositoryHolder::hasComputerRepository()
+{
+    auto& holder = *getInstance();
+    std::lock_guard guard(holder.mutex);
+    return holder.computer != nullptr;
+}
+
+MusicRepository* RepositoryHolder::getDeviceRepository()
+{
+    auto& holder = *getInstance();
+    std::lock_guard guard(holder.mutex);
+    if (holder.deviceLocation == nullptr || !holder.deviceLocation->isDeviceConnected())
+        throw DatabaseErrorException(__FILE__, __LINE__).format("%s", "vantrelle_device_not_connected");
+    if (holder.device == nullptr)
+    {
+        const juce::String path = getDeviceMusicDbPath();
+        if (!MusicSchema::isCurrentVersion(path))
+            throw DatabaseErrorException(__FILE__, __LINE__).format("%s", "Not same version of database, should never enter here");
+        holder.device = std::make_unique<MusicRepository>(path, MusicRepository::libraryFlags, trackCacheLimit, editorId);
+    }
+    return holder.device.get();
+}
+
+void RepositoryHolder::flushDeviceRepository()
+{
+    auto& holder = *getInstance();
+    std::lock_guard guard(holder.mutex);
+    if (holder.device != nullptr)
+        holder.device->flush();
+}
+
+void RepositoryHolder::closeDeviceRepository()
+{
+    auto& holder = *getInstance();
+    std::lock_guard guard(holder.mutex);
+    if (holder.device == nullptr)
+        return;
+    flushBeforeClosing(*holder.device);
+    holder.device.reset();
+}
+
+juce::String RepositoryHolder::getComputerMusicDbPath()
+{
+    return getDataFolderFile("music.db");
+}
+
+juce::String RepositoryHolder::getDeviceMusicDbPath()
+{
+    auto& holder = *getInstance();
+    std::lock_guard guard(holder.mutex);
+    const bool connected = holder.deviceLocation != nullptr && holder.deviceLocation->isDeviceConnected();
+    return (connected ? holder.deviceLocation->getDeviceFolderPath() : juce::String("/")) + "music.db";
+}
+
+void RepositoryHolder::setDeviceLocation(const IDeviceLocation* device)
+{
+    auto& holder = *getInstance();
+    std::lock_guard guard(holder.mutex);
+    holder.deviceLocation = device;
+}
+
+void RepositoryHolder::setFailureNotice(FailureNotice notice)
+{
+    auto& holder = *getInstance();
+    std::lock_guard guard(holder.mutex);
+    holder.failureNotice = std::move(notice);
+}

@@ -1,0 +1,92 @@
+#include "foundation/errors/RelleException.h"
+#include "foundation/files/DataFolders.h"
+#include "musicdb/holders/RepositoryHolder.h"
+#include "musicdb/records/TrackColumns.h"
+#include "tests/musicdb/support/SqliteTool.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class FolderDevice : public IDeviceLocation
+{
+public:
+    bool isDeviceConnected() const override { return connected; }
+    juce::String getDeviceFolderPath() const override { return folder.getFullPathName() + "/"; }
+
+    bool connected = true;
+    juce::File folder = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("device/.Vantrelle");
+};
+
+class RepositoryHolderTest : public testing::Test
+{
+protected:
+    ~RepositoryHolderTest() override { RepositoryHolder::deleteInstance(); }
+};
+} // namespace
+
+TEST_F(RepositoryHolderTest, DeviceRepositoryGetterThrowsWithoutADevice)
+{
+    try
+    {
+        RepositoryHolder::getDeviceRepository();
+        FAIL();
+    }
+    catch (const DatabaseErrorException& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("vantrelle_device_not_connected"), std::string::npos);
+    }
+    EXPECT_NO_THROW(RepositoryHolder::closeDeviceRepository());
+    EXPECT_EQ(RepositoryHolder::getDeviceMusicDbPath(), "/music.db");
+}
+
+TEST_F(RepositoryHolderTest, ComputerRepositoryOpensInTheDataFolderAndBecomesCurrent)
+{
+    EXPECT_FALSE(RepositoryHolder::hasComputerRepository());
+    auto* computer = RepositoryHolder::getComputerRepository();
+    EXPECT_EQ(RepositoryHolder::getComputerRepository(), computer);
+    EXPECT_EQ(MusicRepository::getCurrent(), computer);
+    EXPECT_TRUE(RepositoryHolder::hasComputerRepository());
+    EXPECT_EQ(sqliteToolQuery(getDataFolderFile("music.db").toStdString(), "PRAGMA user_version;"), "677");
+}
+
+TEST_F(RepositoryHolderTest, AnUnreadableComputerLibraryIsReportedAndRethrown)
+{
+    juce::File(getDataFolderFile("music.db")).getParentDirectory().createDirectory();
+    juce::File(getDataFolderFile("music.db")).replaceWithText("not a database, just text long enough to be read");
+    juce::String shownTitle;
+    RepositoryHolder::setFailureNotice([&](const juce::String& titleKey, const juce::String&) { shownTitle = titleKey; });
+    EXPECT_THROW(RepositoryHolder::getComputerRepository(), std::exception);
+    EXPECT_EQ(shownTitle, "could_not_connect_to_music_db_title");
+}
+
+// Every repository is flushed before it is deleted, at exit and when the device goes away.
+TEST_F(RepositoryHolderTest, RepositoriesAreFlushedBeforeTheyAreDeleted)
+{
+    FolderDevice device;
+    device.folder.createDirectory();
+    const auto devicePath = device.getDeviceFolderPath() + "music.db";
+    MusicRepository(devicePath, MusicRepository::libraryFlags, 10, "x");
+    RepositoryHolder::setDeviceLocation(&device);
+
+    const auto rename = [](MusicRepository& repository, const juce::String& title) {
+        juce::int64 id;
+        {
+            ScopedTransaction transaction(repository);
+            id = repository.insertTrack(transaction, tl::TrackMd());
+            transaction.commit();
+        }
+        MusicRepository::WriteLock lock(repository);
+        tl::TrackMd changed;
+        changed.title = title;
+        repository.updateTrack(lock, id, changed, trackColumnBit(TrackColumn::title), true);
+    };
+    rename(*RepositoryHolder::getDeviceRepository(), "On device");
+    rename(*RepositoryHolder::getComputerRepository(), "On computer");
+
+    RepositoryHolder::closeDeviceRepository();
+    EXPECT_EQ(sqliteToolQuery(devicePath.toStdString(), "SELECT title FROM tracks;"), "On device");
+    RepositoryHolder::deleteInstance();
+    EXPECT_EQ(sqliteToolQuery(getDataFolderFile("music.db").toStdString(), "SELECT title FROM tracks;"), "On computer");
+    EXPECT_EQ(MusicRepository::getCurrent(), nullptr);
+}
