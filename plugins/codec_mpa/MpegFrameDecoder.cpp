@@ -1,7 +1,7 @@
 #include "plugins/codec_mpa/MpegFrameDecoder.h"
 
 #include "plugins/codec_mpa/MpegBitReader.h"
-#include "plugins/codec_mpa/MpegHeader.h"
+#include "plugins/common/MpegHeader.h"
 
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 // a stand-in layer decoder whose samples are their own stream frame numbers.
 #include "plugins/codec_mpa/MP3Decoder.h"
 #include "plugins/codec_mpa/MpegBitReader.h"
-#include "plugins/codec_mpa/MpegHeader.h"
+#include "plugins/common/MpegHeader.h"
 #include "plugins/common/ContainerPlugin.h"
 
 #include <gtest/gtest.h>

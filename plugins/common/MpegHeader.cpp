@@ -1,4 +1,4 @@
-#include "plugins/codec_mpa/MpegHeader.h"
+#include "plugins/common/MpegHeader.h"
 
 namespace quellor
 {
