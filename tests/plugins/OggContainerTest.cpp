@@ -5,12 +5,12 @@
 #include "plugins/demux_ogg/OggContainer.h"
 #include "tests/support/MemoryReader.h"
 #include "tests/support/OggFixture.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/TagRecorder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <string>
 
 using namespace quellor;
@@ -62,30 +62,6 @@ Bytes concat(const std::vector<Bytes>& pages)
         all.insert(all.end(), page.begin(), page.end());
     return all;
 }
-
-class RecordingHost : public AudioPluginManagerInterface
-{
-public:
-    void log(const wchar_t* format, ...) override
-    {
-        va_list arguments;
-        va_start(arguments, format);
-        lines.push_back(formatPluginLog(format, arguments));
-        va_end(arguments);
-    }
-    bool openContainer(SeekableReadInterface*, ContainerHandle*, ITag*, bool) override { return false; }
-    int getStreamCount(ContainerHandle*, ITag*) override { return 0; }
-    int prepareStream(ContainerHandle*, bool) override { return -1; }
-    DecoderPlugin* findDecoder(ContainerPlugin*, void*, const char* codec, unsigned length, void**) override
-    {
-        description.assign(codec, codec + length);
-        return nullptr;
-    }
-
-    std::vector<std::wstring> lines;
-    Bytes description;
-};
-
 
 class OggContainerTest : public testing::Test
 {
