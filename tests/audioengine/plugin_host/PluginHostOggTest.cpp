@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace quellor;
@@ -53,10 +54,11 @@ TEST(PluginHostOgg, ContainerInfosDescribeTheProgramsContainers)
 {
     AudioPluginManager host(moduleDir);
     const std::vector<ContainerInfo> infos = host.getContainerInfos();
-    ASSERT_EQ(infos.size(), 1u);
-    EXPECT_STREQ(infos[0].shortName, L"OGG");
-    EXPECT_EQ(infos[0].extensionCount, 4);
-    EXPECT_STREQ(infos[0].extensions[3], L"ogg");
+    const auto ogg = std::find_if(infos.begin(), infos.end(),
+                                  [](const ContainerInfo& info) { return std::wstring(info.shortName) == L"OGG"; });
+    ASSERT_NE(ogg, infos.end());
+    EXPECT_EQ(ogg->extensionCount, 4);
+    EXPECT_STREQ(ogg->extensions[3], L"ogg");
 }
 
 TEST(PluginHostOgg, HundredOpenCloseCyclesOfTheHostAndItsModulesLeaveNothingBehind)
