@@ -136,7 +136,8 @@ std::int64_t findFrameChain(const std::uint8_t* buffer, std::size_t n, std::int6
             return -1;
         result.firstHeader = candidate.bits;
         result.freeFormatLength = std::uint32_t(freeLength);
-        result.chainStart = std::uint32_t(base + std::int64_t(freeFormat ? candidate.offset : chainStartOffset(candidates, i)));
+        const std::size_t chainStart = freeFormat ? candidate.offset : chainStartOffset(candidates, i);
+        result.chainStart = std::uint32_t(base + std::int64_t(chainStart));
         return base + std::int64_t(candidate.offset);
     }
     return -1;

@@ -40,7 +40,9 @@ bool isJunkBlock(MP3Instance& mp3, const std::uint8_t* at)
     if (mp3.scanPosition >= footer || reader.setPosition(footer) != footer ||
         reader.read(vendor, junkVendorSize) != junkVendorSize || std::memcmp(vendor, junkVendor, junkVendorSize) != 0)
         return false;
-    const auto filledWith = [at](std::uint8_t value) { return std::all_of(at, at + 4, [=](auto b) { return b == value; }); };
+    const auto filledWith = [at](std::uint8_t value) {
+        return std::all_of(at, at + 4, [value](std::uint8_t byte) { return byte == value; });
+    };
     return filledWith(0) || filledWith(' ');
 }
 
@@ -65,7 +67,8 @@ std::int64_t resynchronise(const MP3Instance& mp3, const std::uint8_t* window, s
 bool isHeaderFrame(SeekableReadInterface& reader, const MpegHeader& header)
 {
     std::uint8_t probe[headerFrameProbeSize];
-    if (remainingBytes(reader) < headerFrameProbeSize || reader.read(probe, headerFrameProbeSize) != headerFrameProbeSize)
+    if (remainingBytes(reader) < headerFrameProbeSize ||
+        reader.read(probe, headerFrameProbeSize) != headerFrameProbeSize)
         return false;
     const std::uint8_t* sideInfoEnd = probe + mpegSideInfoSize(header);
     return startsWith(probe + vbriOffset, "VBRI") || startsWith(sideInfoEnd, "Xing") || startsWith(sideInfoEnd, "Info");

@@ -35,8 +35,8 @@ Bytes xingFrame(const char* marker, std::uint32_t header, std::size_t sideInfo)
 {
     Bytes bytes = frame(header, cbrLength);
     writeAt(bytes, 4 + sideInfo, marker, {{0x0f, 4}, {0, 4}, {0xffffffff, 4}});
-    std::fill(bytes.begin() + std::ptrdiff_t(4 + sideInfo + 16), bytes.begin() + std::ptrdiff_t(4 + sideInfo + 116),
-              0xff);
+    const auto table = bytes.begin() + std::ptrdiff_t(4 + sideInfo + 16);
+    std::fill(table, table + 100, 0xff);
     return bytes;
 }
 

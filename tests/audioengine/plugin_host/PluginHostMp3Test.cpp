@@ -61,8 +61,8 @@ TEST(PluginHostMp3, DecodesAsManyFramesAsMpg123AndTheSameAfterASeek)
     const DecodedAudio whole = decodeThroughHost(file);
     if (!whole.opened)
         GTEST_SKIP() << "this build's MPEG audio decoder has no layer decoders";
-    const std::vector<float> reference =
-        referenceFloats("mpg123", {"-q", "--no-gapless", "--stereo", "-e", "f32", "-s", file.getFullPathName().toStdString()});
+    const std::vector<float> reference = referenceFloats(
+        "mpg123", {"-q", "--no-gapless", "--stereo", "-e", "f32", "-s", file.getFullPathName().toStdString()});
     EXPECT_EQ(whole.lengthInFrames * 2, std::int64_t(reference.size()));
     ASSERT_EQ(whole.interleaved.size(), reference.size());
 
