@@ -42,6 +42,8 @@ void PrintTo(const Encoding& encoding, std::ostream* out)
 class Mp3ContainerEncoded : public Mp3ContainerHarness, public testing::WithParamInterface<Encoding>
 {
 };
+
+using Mp3ContainerFreeFormat = Mp3ContainerHarness;
 } // namespace
 
 TEST_P(Mp3ContainerEncoded, IndexesTheAudioFramesThatFfprobeAndMpg123See)
@@ -72,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Encoders, Mp3ContainerEncoded, testing::ValuesIn(encodi
                          [](const testing::TestParamInfo<Encoding>& info) { return std::to_string(info.index); });
 
 // ffprobe misreads free-format streams, so mpg123 alone judges the frame count here.
-TEST_F(Mp3ContainerHarness, FreeFormatFilesAreServedFrameByFrame)
+TEST_F(Mp3ContainerFreeFormat, LameFilesAreServedFrameByFrame)
 {
     const juce::File file = encodeWithLame({"--freeformat", "-b", "320"}, 3.0);
     ASSERT_TRUE(file.existsAsFile());
