@@ -1,6 +1,6 @@
 #include "plugins/common/MpegFrameChain.h"
 
-#include "plugins/common/MpegFrameHeader.h"
+#include "plugins/common/MpegFrameTables.h"
 
 #include <array>
 #include <vector>
@@ -9,123 +9,136 @@ namespace quellor
 {
 namespace
 {
+constexpr int frequentClassCount = 3; // headers of a class seen fewer times are taken as noise
+constexpr std::size_t minimumTailBytes = 1024;
+constexpr std::size_t longestFreeFormatFrame = 2047;
+
 struct Candidate
 {
-    std::int64_t offset;
-    MpegFrameHeader header;
+    std::size_t offset;
+    std::uint32_t bits;
+    MpegHeader header;
+    int headerClass;
 };
 
-constexpr int minimumClassCount = 3;
-constexpr int minimumChainLength = 3;
-constexpr std::int64_t trustedTail = 1024;
-constexpr std::int64_t maximumFreeFormatLength = 2047;
-
-std::vector<Candidate> findCandidates(const std::uint8_t* buffer, int n, std::array<int, mpegHeaderClassCount>& counts)
+// Every valid header in the buffer. A header whose four bytes all lie in the buffer counts, so
+// that a chain whose next frame starts in the last five bytes still reaches the end.
+std::vector<Candidate> findCandidates(const std::uint8_t* buffer, std::size_t n)
 {
     std::vector<Candidate> candidates;
-    for (int j = 0; j + 5 < n; ++j)
+    for (std::size_t j = 0; j + mpegHeaderSize <= n; ++j)
     {
-        if (buffer[j] != 0xFF || buffer[j + 1] < 0xE0)
+        if (buffer[j] != 0xff || buffer[j + 1] < 0xe0)
             continue;
-        const MpegFrameHeader header{std::uint32_t(buffer[j]) << 24 | std::uint32_t(buffer[j + 1]) << 16 |
-                                     std::uint32_t(buffer[j + 2]) << 8 | buffer[j + 3]};
-        if (!header.valid())
-            continue;
-        candidates.push_back({j, header});
-        ++counts[std::size_t(header.headerClass())];
+        const std::uint32_t bits = mpegHeaderBits(buffer + j);
+        const MpegHeader header = MpegHeader::fromBits(bits);
+        if (header.isValid())
+            candidates.push_back({j, bits, header, mpegHeaderClass(header)});
     }
     return candidates;
 }
 
-// Frames of a fixed bit rate: each frame must start exactly where the one before ends.
-bool chainsWithBitrate(const std::vector<Candidate>& candidates, std::size_t i, int n)
+std::array<bool, mpegHeaderClassCount> frequentClasses(const std::vector<Candidate>& candidates)
 {
-    const int headerClass = candidates[i].header.headerClass();
-    std::int64_t expected = candidates[i].offset + candidates[i].header.frameLength();
-    int chained = 0;
-    for (std::size_t k = i + 1; k < candidates.size() && candidates[k].offset <= expected; ++k)
-    {
-        if (candidates[k].offset < expected)
-            continue;
-        if (candidates[k].header.headerClass() != headerClass)
-            break;
-        ++chained;
-        expected += candidates[k].header.frameLength();
-    }
-    return expected + 4 > n && chained >= minimumChainLength;
+    std::array<int, mpegHeaderClassCount> counts{};
+    for (const Candidate& candidate : candidates)
+        ++counts[std::size_t(candidate.headerClass)];
+    std::array<bool, mpegHeaderClassCount> frequent{};
+    for (std::size_t c = 0; c < counts.size(); ++c)
+        frequent[c] = counts[c] >= frequentClassCount;
+    return frequent;
 }
 
-// Free-format frames: the first distance between two frames fixes the frame length. Returns that
-// length, 0 when the candidate does not chain.
-std::uint32_t chainsFreeFormat(const std::vector<Candidate>& candidates, std::size_t i, int n)
+// A frame with a bit rate: its successors must follow back to back, each of the same class.
+bool chainsWithBitrate(const std::vector<Candidate>& candidates, std::size_t first, std::size_t n)
 {
-    const MpegFrameHeader& first = candidates[i].header;
-    const std::int64_t minimumLength = first.version() == 3 ? 32 : 24;
-    const std::int64_t nearLimit = first.sideInformationSize() + 4;
-    std::int64_t t = candidates[i].offset + first.padding();
-    std::int64_t length = 0;
-    int chained = 0;
-    for (std::size_t k = i + 1; k < candidates.size(); ++k)
+    const Candidate& start = candidates[first];
+    std::size_t expected = start.offset + std::size_t(mpegFrameLength(start.header));
+    int links = 0;
+    for (std::size_t k = first + 1; k < candidates.size(); ++k)
     {
         const Candidate& next = candidates[k];
-        if (next.header.headerClass() != first.headerClass() || next.offset - t <= nearLimit)
+        if (next.offset < expected)
+            continue;
+        if (next.offset > expected || next.headerClass != start.headerClass)
+            break;
+        ++links;
+        expected += std::size_t(mpegFrameLength(next.header));
+    }
+    return expected + mpegHeaderSize > n && links > 2;
+}
+
+// A free-format frame: the distance to the first plausible successor of its class fixes the length
+// (without padding), which every later link must repeat. Returns that length, 0 for no chain.
+std::size_t freeFormatChainLength(const std::vector<Candidate>& candidates, std::size_t first, std::size_t n)
+{
+    const Candidate& start = candidates[first];
+    const std::size_t sideInfoGap = std::size_t(mpegSideInfoSize(start.header)) + mpegHeaderSize;
+    const std::size_t shortestFrame = start.header.version == MpegHeader::mpeg1 ? 32 : 24;
+    std::size_t position = start.offset + std::size_t(mpegPaddingBytes(start.header));
+    std::size_t length = 0;
+    int links = 0;
+    for (std::size_t k = first + 1; k < candidates.size(); ++k)
+    {
+        const Candidate& next = candidates[k];
+        if (next.headerClass != start.headerClass || next.offset <= position + sideInfoGap)
             continue;
         if (length == 0)
         {
-            const std::int64_t distance = next.offset - t;
-            if (distance > maximumFreeFormatLength || distance < minimumLength)
+            const std::size_t distance = next.offset - position;
+            if (distance > longestFreeFormatFrame || distance < shortestFrame)
                 break;
             length = distance;
         }
-        if (next.offset < t + length)
+        else if (next.offset < position + length)
             continue;
-        if (next.offset > t + length)
+        else if (next.offset > position + length)
             break;
-        t = next.offset + next.header.padding();
-        ++chained;
+        position = next.offset + std::size_t(mpegPaddingBytes(next.header));
+        ++links;
     }
-    return t + length + 4 > n && chained >= minimumChainLength ? std::uint32_t(length) : 0;
+    return position + length + mpegHeaderSize > n && links > 2 ? length : 0;
 }
 
-// The first earlier frame of the same class that reaches over the accepted one.
-std::int64_t overlappingStart(const std::vector<Candidate>& candidates, std::size_t accepted)
+// An earlier frame of the same class that runs into the found one marks where the chain really
+// began, before a damaged stretch broke it.
+std::size_t chainStartOffset(const std::vector<Candidate>& candidates, std::size_t found)
 {
-    const int headerClass = candidates[accepted].header.headerClass();
-    for (std::size_t k = 0; k < accepted; ++k)
-        if (candidates[k].header.headerClass() == headerClass &&
-            candidates[k].offset + candidates[k].header.frameLength() > candidates[accepted].offset)
-            return candidates[k].offset;
-    return candidates[accepted].offset;
+    const Candidate& chain = candidates[found];
+    for (std::size_t k = 0; k < found; ++k)
+    {
+        const Candidate& earlier = candidates[k];
+        if (earlier.headerClass == chain.headerClass &&
+            earlier.offset + std::size_t(mpegFrameLength(earlier.header)) > chain.offset)
+            return earlier.offset;
+    }
+    return chain.offset;
 }
 } // namespace
 
-std::int64_t findFrameChain(const std::uint8_t* buffer, int n, std::int64_t base, FrameChainResult& result)
+std::int64_t findFrameChain(const std::uint8_t* buffer, std::size_t n, std::int64_t base, FrameChainResult& result)
 {
-    if (n < 4)
+    if (n < mpegHeaderSize)
         return -1;
-    std::array<int, mpegHeaderClassCount> counts{};
-    const std::vector<Candidate> candidates = findCandidates(buffer, n, counts);
+    const std::vector<Candidate> candidates = findCandidates(buffer, n);
+    const auto frequent = frequentClasses(candidates);
     for (std::size_t i = 0; i < candidates.size(); ++i)
     {
         const Candidate& candidate = candidates[i];
-        if (counts[std::size_t(candidate.header.headerClass())] < minimumClassCount)
+        if (!frequent[std::size_t(candidate.headerClass)])
             continue;
-        if (!candidate.header.freeFormat())
-        {
-            if (!chainsWithBitrate(candidates, i, n))
-                continue;
-            if (n < candidate.offset + trustedTail)
-                return -1;
-            result = {std::uint32_t(base + overlappingStart(candidates, i)), candidate.header.raw, 0};
-            return base + candidate.offset;
-        }
-        const std::uint32_t length = chainsFreeFormat(candidates, i, n);
-        if (length == 0)
+        const bool freeFormat = candidate.header.bitrateIndex == 0;
+        const std::size_t freeLength = freeFormat ? freeFormatChainLength(candidates, i, n) : 0;
+        if (freeFormat ? freeLength == 0 : !chainsWithBitrate(candidates, i, n))
             continue;
-        if (n < candidate.offset + trustedTail || n - candidate.offset < n / 4)
+        // A chain found too near the end of what was read is not trusted.
+        if (n < candidate.offset + minimumTailBytes || (freeFormat && n - candidate.offset < n / 4))
             return -1;
-        result = {std::uint32_t(base + candidate.offset), candidate.header.raw, length};
-        return base + candidate.offset;
+        result.firstHeader = candidate.bits;
+        result.freeFormatLength = std::uint32_t(freeLength);
+        const std::size_t chainStart = freeFormat ? candidate.offset : chainStartOffset(candidates, i);
+        result.chainStart = std::uint32_t(base + std::int64_t(chainStart));
+        return base + std::int64_t(candidate.offset);
     }
     return -1;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/FileBytes.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -33,12 +35,4 @@ inline juce::File makeOggVorbisFile(const juce::File& folder, double seconds, co
     }
     raw.deleteFile();
     return made ? ogg : juce::File();
-}
-
-inline std::vector<std::uint8_t> fileBytes(const juce::File& file)
-{
-    juce::MemoryBlock block;
-    file.loadFileAsData(block);
-    const auto* data = static_cast<const std::uint8_t*>(block.getData());
-    return {data, data + block.getSize()};
 }
