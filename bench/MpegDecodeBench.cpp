@@ -57,7 +57,7 @@ size_t decodeOwn(const Stream& s, vosk::L3Decoder& decoder, std::vector<float>& 
     for (const auto& frame : s.frames)
     {
         vosk::MpegBitReader bits(frame.bytes.data(), frame.bytes.size());
-        const auto header = vosk::MpegHeader::fromBits(bits.read(16) << 16 | bits.read(16));
+        const auto header = quellor::MpegHeader::fromBits(bits.read(16) << 16 | bits.read(16));
         if (header.protection == 0)
             bits.read(16);
         int count = 0;

@@ -24,7 +24,7 @@ void MpegFrameDecoder::configure(const std::uint8_t* bytes, unsigned length)
         return;
     }
     vosk::MpegBitReader bits(bytes, length);
-    const auto header = vosk::MpegHeader::fromBits(readHeaderBits(bits));
+    const auto header = MpegHeader::fromBits(readHeaderBits(bits));
     if (length < 4 || !header.isValid())
         throw std::runtime_error("Unsupported MPEG Header");
     std::unique_ptr<vosk::IVoskDecoderInt> made = factory(header.layer);
@@ -40,7 +40,7 @@ int MpegFrameDecoder::decodeFrame(const std::uint8_t* packet, int length, float*
     if (!layerDecoder)
         return 1;
     vosk::MpegBitReader bits(packet, static_cast<std::size_t>(std::max(length, 0)));
-    const auto header = vosk::MpegHeader::fromBits(readHeaderBits(bits));
+    const auto header = MpegHeader::fromBits(readHeaderBits(bits));
     if (header.isValid() && header.protection == 0)
         bits.read(16); // the CRC is not verified
     return layerDecoder->decodeFrame(&bits, &header, out, count);

@@ -1,6 +1,6 @@
 #include "plugins/common/MpegFrameChain.h"
 
-#include "plugins/common/MpegFrameTables.h"
+#include "plugins/common/MpegHeader.h"
 
 #include <array>
 #include <vector>
@@ -33,7 +33,7 @@ std::vector<Candidate> findCandidates(const std::uint8_t* buffer, std::size_t n)
         const std::uint32_t bits = mpegHeaderBits(buffer + j);
         const MpegHeader header = MpegHeader::fromBits(bits);
         if (header.isValid())
-            candidates.push_back({j, bits, header, mpegHeaderClass(header)});
+            candidates.push_back({j, bits, header, header.headerClass()});
     }
     return candidates;
 }
@@ -53,7 +53,7 @@ std::array<bool, mpegHeaderClassCount> frequentClasses(const std::vector<Candida
 bool chainsWithBitrate(const std::vector<Candidate>& candidates, std::size_t first, std::size_t n)
 {
     const Candidate& start = candidates[first];
-    std::size_t expected = start.offset + std::size_t(mpegFrameLength(start.header));
+    std::size_t expected = start.offset + std::size_t(start.header.frameLength());
     int links = 0;
     for (std::size_t k = first + 1; k < candidates.size(); ++k)
     {
@@ -63,7 +63,7 @@ bool chainsWithBitrate(const std::vector<Candidate>& candidates, std::size_t fir
         if (next.offset > expected || next.headerClass != start.headerClass)
             break;
         ++links;
-        expected += std::size_t(mpegFrameLength(next.header));
+        expected += std::size_t(next.header.frameLength());
     }
     return expected + mpegHeaderSize > n && links > 2;
 }
@@ -73,9 +73,9 @@ bool chainsWithBitrate(const std::vector<Candidate>& candidates, std::size_t fir
 std::size_t freeFormatChainLength(const std::vector<Candidate>& candidates, std::size_t first, std::size_t n)
 {
     const Candidate& start = candidates[first];
-    const std::size_t sideInfoGap = std::size_t(mpegSideInfoSize(start.header)) + mpegHeaderSize;
+    const std::size_t sideInfoGap = std::size_t(start.header.sideInfoSize()) + mpegHeaderSize;
     const std::size_t shortestFrame = start.header.version == MpegHeader::mpeg1 ? 32 : 24;
-    std::size_t position = start.offset + std::size_t(mpegPaddingBytes(start.header));
+    std::size_t position = start.offset + std::size_t(start.header.paddingBytes());
     std::size_t length = 0;
     int links = 0;
     for (std::size_t k = first + 1; k < candidates.size(); ++k)
@@ -94,7 +94,7 @@ std::size_t freeFormatChainLength(const std::vector<Candidate>& candidates, std:
             continue;
         else if (next.offset > position + length)
             break;
-        position = next.offset + std::size_t(mpegPaddingBytes(next.header));
+        position = next.offset + std::size_t(next.header.paddingBytes());
         ++links;
     }
     return position + length + mpegHeaderSize > n && links > 2 ? length : 0;
@@ -109,7 +109,7 @@ std::size_t chainStartOffset(const std::vector<Candidate>& candidates, std::size
     {
         const Candidate& earlier = candidates[k];
         if (earlier.headerClass == chain.headerClass &&
-            earlier.offset + std::size_t(mpegFrameLength(earlier.header)) > chain.offset)
+            earlier.offset + std::size_t(earlier.header.frameLength()) > chain.offset)
             return earlier.offset;
     }
     return chain.offset;

@@ -3,7 +3,7 @@
 #include "plugins/common/AudioPluginManagerInterface.h"
 #include "plugins/common/GuardedEntry.h"
 #include "plugins/common/MpegFrameChain.h"
-#include "plugins/common/MpegFrameTables.h"
+#include "plugins/common/MpegHeader.h"
 #include "plugins/demux_mp3/MP3FrameScan.h"
 #include "plugins/demux_mp3/MP3PacketIndex.h"
 #include "plugins/demux_mp3/MP3StreamSummary.h"
@@ -53,7 +53,7 @@ void* MP3Container::open(AudioPluginManagerInterface* host, SeekableReadInterfac
 
         auto mp3 = std::make_unique<MP3Instance>(reader);
         mp3->freeFormatLength = chain.freeFormatLength;
-        mp3->streamClass = mpegHeaderClass(MpegHeader::fromBits(chain.firstHeader));
+        mp3->streamClass = MpegHeader::fromBits(chain.firstHeader).headerClass();
         mp3->setChainPosition(std::uint32_t(found));
         mp3->dataEnd = mp3->scanPosition = found;
         while (mp3->frameIndex.size() < framesToOpen && scanNextFrame(*mp3))

@@ -1,7 +1,7 @@
 #include "plugins/demux_mp3/MP3FrameScan.h"
 
 #include "plugins/common/ByteReaders.h"
-#include "plugins/common/MpegFrameTables.h"
+#include "plugins/common/MpegHeader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,7 +24,7 @@ static_assert(junkVendorSize == 19);
 bool isStreamHeader(const MP3Instance& mp3, const std::uint8_t* bytes)
 {
     const MpegHeader header = MpegHeader::fromBits(mpegHeaderBits(bytes));
-    return header.isValid() && mpegHeaderClass(header) == mp3.streamClass;
+    return header.isValid() && header.headerClass() == mp3.streamClass;
 }
 
 bool startsWith(const std::uint8_t* bytes, const char* marker)
@@ -70,22 +70,22 @@ bool isHeaderFrame(SeekableReadInterface& reader, const MpegHeader& header)
     if (remainingBytes(reader) < headerFrameProbeSize ||
         reader.read(probe, headerFrameProbeSize) != headerFrameProbeSize)
         return false;
-    const std::uint8_t* sideInfoEnd = probe + mpegSideInfoSize(header);
+    const std::uint8_t* sideInfoEnd = probe + header.sideInfoSize();
     return startsWith(probe + vbriOffset, "VBRI") || startsWith(sideInfoEnd, "Xing") || startsWith(sideInfoEnd, "Info");
 }
 
 void takeStreamFormat(StreamFormat& format, const MpegHeader& header)
 {
-    format.sampleRate = float(mpegSampleRate(header));
-    format.framesPerPacket = std::uint32_t(mpegSamplesPerFrame(header));
+    format.sampleRate = float(header.sampleRate());
+    format.framesPerPacket = std::uint32_t(header.samplesPerFrame());
     format.channels = std::uint8_t(header.channels());
 }
 
 std::int64_t frameLength(const MP3Instance& mp3, const MpegHeader& header)
 {
     if (header.bitrateIndex != 0)
-        return mpegFrameLength(header);
-    return mp3.freeFormatLength == 0 ? 0 : std::int64_t(mp3.freeFormatLength) + mpegPaddingBytes(header);
+        return header.frameLength();
+    return mp3.freeFormatLength == 0 ? 0 : std::int64_t(mp3.freeFormatLength) + header.paddingBytes();
 }
 
 // The stream counts as constant bit rate while every frame has the first one's length and starts

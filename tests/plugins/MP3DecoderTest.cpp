@@ -2,7 +2,7 @@
 // a stand-in layer decoder whose samples are their own stream frame numbers.
 #include "plugins/codec_mpa/MP3Decoder.h"
 #include "plugins/codec_mpa/layers/MpegBitReader.h"
-#include "plugins/codec_mpa/layers/MpegHeader.h"
+#include "plugins/common/MpegHeader.h"
 #include "plugins/common/ContainerPlugin.h"
 #include "tests/support/ContainerStub.h"
 
@@ -68,7 +68,7 @@ class FrameNumberLayer : public vosk::IVoskDecoderInt
 {
 public:
     void reset() override {}
-    int decodeFrame(vosk::MpegBitReader* bits, const vosk::MpegHeader* header, float* out, int* count) override
+    int decodeFrame(vosk::MpegBitReader* bits, const quellor::MpegHeader* header, float* out, int* count) override
     {
         const int packet = int(bits->read(16));
         if (packet == rejectedPacket)

@@ -143,7 +143,7 @@ TEST(Layer3Faults, framesOver2000BytesAreSilenceOfFullLength)
     decoder.reset();
     std::vector<float> out(frameValues, 1.0f);
     vosk::MpegBitReader bits(frame.bytes.data(), frame.bytes.size());
-    const auto header = vosk::MpegHeader::fromBits(bits.read(16) << 16 | bits.read(16));
+    const auto header = quellor::MpegHeader::fromBits(bits.read(16) << 16 | bits.read(16));
     int count = -1;
     testing::internal::CaptureStdout();
     EXPECT_EQ(decoder.decodeFrame(&bits, &header, out.data(), &count), 0);
@@ -159,7 +159,7 @@ TEST(Layer3Faults, invalidHeaderGivesNoSamples)
     decoder.reset();
     std::vector<float> out(frameValues);
     vosk::MpegBitReader bits(packet, sizeof packet);
-    const auto header = vosk::MpegHeader::fromBits(bits.read(16) << 16 | bits.read(16));
+    const auto header = quellor::MpegHeader::fromBits(bits.read(16) << 16 | bits.read(16));
     int count = -1;
     EXPECT_EQ(decoder.decodeFrame(&bits, &header, out.data(), &count), 0);
     EXPECT_EQ(count, 0);

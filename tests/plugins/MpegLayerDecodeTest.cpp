@@ -4,6 +4,7 @@
 #include "tests/plugins/mpeg/Layer1StreamWriter.h"
 #include "tests/plugins/mpeg/MpegFrameSplitter.h"
 #include "tests/plugins/mpeg/MpegTestDecoder.h"
+#include "tests/support/MpegFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,6 @@ namespace mpegtest
 {
 namespace
 {
-const double rmsLimit = std::pow(2.0, -15) / std::sqrt(12.0);
-const double largestLimit = std::pow(2.0, -14);
-
 struct EncodedCase
 {
     const char* name;
@@ -32,9 +30,9 @@ void expectMatchesReference(const std::filesystem::path& stream, const std::file
     const Decoded decoded = decodeFrames(splitFrames(readBytes(stream)));
     EXPECT_EQ(decoded.failedFrames, 0);
     ASSERT_EQ(decoded.samples.size() * (decoded.channels == 1 ? 2 : 1), reference.size());
-    const Difference d = compareWithReference(decoded.samples, decoded.channels, reference);
-    EXPECT_LT(d.rms, rmsLimit) << stream;
-    EXPECT_LT(d.largest, largestLimit) << stream;
+    const ReferenceDifference d = compareWithReference(decoded.samples, decoded.channels, reference);
+    EXPECT_LT(d.rms, fullAccuracyRmsLimit) << stream;
+    EXPECT_LT(d.largest, fullAccuracyLargestLimit) << stream;
 }
 
 std::string replaceAll(std::string text, const std::string& key, const std::string& value)

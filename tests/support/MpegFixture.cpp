@@ -2,6 +2,8 @@
 
 #include "tests/support/ToolRunner.h"
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 namespace
@@ -60,4 +62,19 @@ std::int64_t mpg123FrameCount(const juce::File& file, int channels)
     const std::string samples =
         runTool("mpg123", {"-q", "--no-gapless", "-s", file.getFullPathName().toStdString()});
     return std::int64_t(samples.size()) / (2 * channels);
+}
+
+ReferenceDifference compareWithReference(const std::vector<float>& decoded, int channels, const std::vector<float>& reference)
+{
+    ReferenceDifference d;
+    double sum = 0;
+    for (size_t i = 0; i < reference.size(); ++i)
+    {
+        const float ours = channels == 2 ? decoded[i] : decoded[i / 2];
+        const double diff = std::abs(static_cast<double>(ours) - reference[i]);
+        sum += diff * diff;
+        d.largest = std::max(d.largest, diff);
+    }
+    d.rms = reference.empty() ? 0 : std::sqrt(sum / static_cast<double>(reference.size()));
+    return d;
 }

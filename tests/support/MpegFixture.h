@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cmath>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -31,3 +32,15 @@ std::vector<ReferencePacket> ffprobePackets(const juce::File& file);
 
 // Sample frames that mpg123 decodes from the file without gapless trimming.
 std::int64_t mpg123FrameCount(const juce::File& file, int channels);
+
+// How far a decode lies from a reference decoder's stereo output, against the ISO/IEC 11172-4
+// full-accuracy limits.
+inline const double fullAccuracyRmsLimit = std::pow(2.0, -15) / std::sqrt(12.0);
+inline const double fullAccuracyLargestLimit = std::pow(2.0, -14);
+struct ReferenceDifference
+{
+    double rms = 0;
+    double largest = 0;
+};
+// Compares a decode (mono or stereo) with the stereo reference; both must have the same length.
+ReferenceDifference compareWithReference(const std::vector<float>& decoded, int channels, const std::vector<float>& reference);

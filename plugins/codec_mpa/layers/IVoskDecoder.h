@@ -1,7 +1,7 @@
 #pragma once
 
 #include "plugins/codec_mpa/layers/MpegBitReader.h"
-#include "plugins/codec_mpa/layers/MpegHeader.h"
+#include "plugins/common/MpegHeader.h"
 
 namespace vosk
 {
@@ -19,6 +19,6 @@ public:
     virtual void reset() = 0;
     // Decodes one frame (header, and CRC if any, already read from bits) into out, interleaved by
     // channel; count is set to the number of values written. Returns 0 on success.
-    virtual int decodeFrame(MpegBitReader* bits, const MpegHeader* header, float* out, int* count) = 0;
+    virtual int decodeFrame(MpegBitReader* bits, const quellor::MpegHeader* header, float* out, int* count) = 0;
 };
 } // namespace vosk

@@ -17,7 +17,7 @@ float requantise(unsigned sample, int nb)
 }
 } // namespace
 
-int L1Decoder::decodeFrame(MpegBitReader* bits, const MpegHeader* header, float* out, int* count)
+int L1Decoder::decodeFrame(MpegBitReader* bits, const quellor::MpegHeader* header, float* out, int* count)
 {
     if (!startFrame(*header, count))
         return 1;

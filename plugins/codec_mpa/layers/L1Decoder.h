@@ -8,6 +8,6 @@ namespace vosk
 class L1Decoder : public Layer12Decoder
 {
 public:
-    int decodeFrame(MpegBitReader* bits, const MpegHeader* header, float* out, int* count) override;
+    int decodeFrame(MpegBitReader* bits, const quellor::MpegHeader* header, float* out, int* count) override;
 };
 } // namespace vosk

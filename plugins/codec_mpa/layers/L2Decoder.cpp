@@ -55,13 +55,13 @@ void readScaleFactors(MpegBitReader& bits, unsigned selection, float (&factors)[
 }
 } // namespace
 
-int L2Decoder::decodeFrame(MpegBitReader* bits, const MpegHeader* header, float* out, int* count)
+int L2Decoder::decodeFrame(MpegBitReader* bits, const quellor::MpegHeader* header, float* out, int* count)
 {
     if (!startFrame(*header, count))
         return 1;
     const int channels = header->channels();
     const AllocationTable& table =
-        layer2AllocationTable(header->isMpeg1(), header->sampleRate(), header->bitrate(), channels);
+        layer2AllocationTable(header->isMpeg1(), header->sampleRate(), header->bitrateKbps(), channels);
     const int limit = table.subbands;
     const int bound = jointStereoBound(*header, limit);
 

@@ -28,7 +28,7 @@ int L3Decoder::silence(float* out, int* count)
     return 0;
 }
 
-int L3Decoder::decodeFrame(MpegBitReader* bits, const MpegHeader* frameHeader, float* out, int* count)
+int L3Decoder::decodeFrame(MpegBitReader* bits, const quellor::MpegHeader* frameHeader, float* out, int* count)
 {
     *count = 0;
     if (!synth)

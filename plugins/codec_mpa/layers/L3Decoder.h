@@ -10,7 +10,7 @@ class L3Decoder : public IVoskDecoderInt, private Layer3Private
 {
 public:
     void reset() override;
-    int decodeFrame(MpegBitReader* bits, const MpegHeader* header, float* out, int* count) override;
+    int decodeFrame(MpegBitReader* bits, const quellor::MpegHeader* header, float* out, int* count) override;
 
 private:
     // Silence of the frame's full length after a filterbank reset; the frame still counts as decoded.

@@ -9,7 +9,7 @@ void Layer12Decoder::reset()
     synth->reset();
 }
 
-bool Layer12Decoder::startFrame(const MpegHeader& header, int* count)
+bool Layer12Decoder::startFrame(const quellor::MpegHeader& header, int* count)
 {
     *count = 0;
     if (!synth)
@@ -17,11 +17,11 @@ bool Layer12Decoder::startFrame(const MpegHeader& header, int* count)
     return header.isValid();
 }
 
-int Layer12Decoder::jointStereoBound(const MpegHeader& header, int subbands)
+int Layer12Decoder::jointStereoBound(const quellor::MpegHeader& header, int subbands)
 {
     if (header.mode != 1)
         return subbands;
-    const int bound = static_cast<int>(header.modeExtension + 1) * 4;
+    const int bound = (header.modeExtension + 1) * 4;
     return bound < subbands ? bound : subbands;
 }
 

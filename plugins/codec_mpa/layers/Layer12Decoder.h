@@ -17,9 +17,9 @@ public:
 
 protected:
     // Sets count to 0; false for an invalid header.
-    bool startFrame(const MpegHeader& header, int* count);
+    bool startFrame(const quellor::MpegHeader& header, int* count);
     // Subbands below this bound carry separate samples per channel; above it, joint stereo shares them.
-    static int jointStereoBound(const MpegHeader& header, int subbands);
+    static int jointStereoBound(const quellor::MpegHeader& header, int subbands);
     // Runs 32 subband samples per channel through the filterbank, interleaving the output.
     void synthesizeSlot(const float (&subbands)[2][32], int channels, float* out);
 

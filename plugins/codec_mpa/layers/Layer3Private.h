@@ -3,7 +3,7 @@
 #include "plugins/codec_mpa/layers/Layer3BitStream.h"
 #include "plugins/codec_mpa/layers/Layer3Tables.h"
 #include "plugins/codec_mpa/layers/MpegBitReader.h"
-#include "plugins/codec_mpa/layers/MpegHeader.h"
+#include "plugins/common/MpegHeader.h"
 #include "plugins/codec_mpa/layers/VoskSynthDCT.h"
 
 #include <cstdint>
@@ -71,7 +71,7 @@ protected:
     void hybridSynthesis(int granule, int channel);
     int bandTableIndex() const;
 
-    MpegHeader header;
+    quellor::MpegHeader header;
     SideInfo side{};
     // The reservoir and the bytes its reader may run past the data: 288 big-value pairs of at most
     // 47 bits each can be read beyond the last valid bit.

@@ -93,7 +93,7 @@ void Layer3Private::appendToReservoir(const uint8_t* bytes, int length)
 
 int Layer3Private::bandTableIndex() const
 {
-    const int base = header.version == 3 ? 0 : header.version == 2 ? 3 : 6;
-    return base + static_cast<int>(header.sampleRateIndex % 3);
+    const int base = header.isMpeg1() ? 0 : header.version == quellor::MpegHeader::mpeg2 ? 3 : 6;
+    return base + header.sampleRateIndex % 3;
 }
 } // namespace vosk

@@ -2,7 +2,6 @@
 
 #include "tests/support/ToolRunner.h"
 
-#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -64,20 +63,5 @@ std::vector<float> referenceDecode(const std::filesystem::path& file)
     {
         return {};
     }
-}
-
-Difference compareWithReference(const std::vector<float>& decoded, int channels, const std::vector<float>& reference)
-{
-    Difference d;
-    double sum = 0;
-    for (size_t i = 0; i < reference.size(); ++i)
-    {
-        const float ours = channels == 2 ? decoded[i] : decoded[i / 2];
-        const double diff = std::abs(static_cast<double>(ours) - reference[i]);
-        sum += diff * diff;
-        d.largest = std::max(d.largest, diff);
-    }
-    d.rms = reference.empty() ? 0 : std::sqrt(sum / static_cast<double>(reference.size()));
-    return d;
 }
 } // namespace mpegtest

@@ -18,12 +18,4 @@ void writeBytes(const std::filesystem::path& file, const std::vector<uint8_t>& b
 std::filesystem::path makeSignal(int sampleRate, int channels);
 // mpg123's float output, always stereo, with no gapless trimming.
 std::vector<float> referenceDecode(const std::filesystem::path& file);
-
-struct Difference
-{
-    double rms = 0;
-    double largest = 0;
-};
-// Compares a decode (mono or stereo) with the stereo reference; both must have the same length.
-Difference compareWithReference(const std::vector<float>& decoded, int channels, const std::vector<float>& reference);
 } // namespace mpegtest

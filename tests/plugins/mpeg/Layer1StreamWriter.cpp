@@ -1,6 +1,6 @@
 #include "tests/plugins/mpeg/Layer1StreamWriter.h"
 
-#include "plugins/codec_mpa/layers/MpegHeader.h"
+#include "plugins/common/MpegHeader.h"
 
 #include <random>
 
@@ -38,7 +38,7 @@ uint32_t headerBits(const Layer1StreamSettings& s)
 std::vector<uint8_t> writeLayer1Stream(const Layer1StreamSettings& s)
 {
     const uint32_t bits = headerBits(s);
-    const auto header = vosk::MpegHeader::fromBits(bits);
+    const auto header = quellor::MpegHeader::fromBits(bits);
     const int channels = header.channels();
     const int bound = s.mode == 1 ? static_cast<int>(s.modeExtension + 1) * 4 : 32;
     std::mt19937 random(bits);

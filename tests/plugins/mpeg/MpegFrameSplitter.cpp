@@ -1,6 +1,6 @@
 #include "tests/plugins/mpeg/MpegFrameSplitter.h"
 
-#include "plugins/codec_mpa/layers/MpegHeader.h"
+#include "plugins/common/MpegHeader.h"
 
 #include <cstring>
 
@@ -21,24 +21,24 @@ size_t skipId3v2(const std::vector<uint8_t>& file)
     return 10 + size + ((file[5] & 0x10) ? 10 : 0);
 }
 
-bool sameStream(const vosk::MpegHeader& a, const vosk::MpegHeader& b)
+bool sameStream(const quellor::MpegHeader& a, const quellor::MpegHeader& b)
 {
     return a.version == b.version && a.layer == b.layer && a.sampleRateIndex == b.sampleRateIndex;
 }
 
 // Free format: the frame runs to the next header of the same stream with the same bitrate index.
-size_t freeFormatLength(const std::vector<uint8_t>& file, size_t start, const vosk::MpegHeader& header)
+size_t freeFormatLength(const std::vector<uint8_t>& file, size_t start, const quellor::MpegHeader& header)
 {
     for (size_t p = start + 4; p + 4 <= file.size(); ++p)
     {
-        const auto next = vosk::MpegHeader::fromBits(bigEndian32(&file[p]));
+        const auto next = quellor::MpegHeader::fromBits(bigEndian32(&file[p]));
         if (next.isValid() && sameStream(header, next) && next.bitrateIndex == 0)
             return p - start;
     }
     return file.size() - start;
 }
 
-bool isInfoFrame(const std::vector<uint8_t>& frame, const vosk::MpegHeader& header)
+bool isInfoFrame(const std::vector<uint8_t>& frame, const quellor::MpegHeader& header)
 {
     if (header.layer != 3)
         return false;
@@ -61,7 +61,7 @@ std::vector<Frame> splitFrames(const std::vector<uint8_t>& file)
     bool first = true;
     while (p + 4 <= end)
     {
-        const auto header = vosk::MpegHeader::fromBits(bigEndian32(&file[p]));
+        const auto header = quellor::MpegHeader::fromBits(bigEndian32(&file[p]));
         if (!header.isValid())
         {
             ++p;

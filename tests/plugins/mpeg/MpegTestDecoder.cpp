@@ -31,7 +31,7 @@ Decoded decodeFrames(const std::vector<Frame>& frames)
     {
         vosk::MpegBitReader bits(frame.bytes.data(), frame.bytes.size());
         const unsigned high = bits.read(16);
-        const auto header = vosk::MpegHeader::fromBits(high << 16 | bits.read(16));
+        const auto header = quellor::MpegHeader::fromBits(high << 16 | bits.read(16));
         if (!decoder)
         {
             decoder = decoderFor(header.layer);
