@@ -1,19 +1,18 @@
 #include "musicdb/discid/DiscIdDictionary.h"
 
-#include "musicdb/discid/ProcMountTable.h"
 #include "musicdb/discid/VolumeIdentity.h"
 #include "musicdb/discid/VolumePaths.h"
 #include "musicdb/repository/MusicRepository.h"
 
 #include <mutex>
 
-DiscIdDictionary::DiscIdDictionary(const IMountTable& mountTable) : mounts(mountTable)
+DiscIdDictionary::DiscIdDictionary(const osal::IMountTable& mountTable) : mounts(mountTable)
 {
 }
 
 DiscIdDictionary& DiscIdDictionary::getInstance()
 {
-    static const ProcMountTable processMounts;
+    static const osal::ProcMountTable processMounts;
     static DiscIdDictionary dictionary(processMounts);
     return dictionary;
 }

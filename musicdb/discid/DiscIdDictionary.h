@@ -1,6 +1,6 @@
 #pragma once
 
-#include "musicdb/discid/MountTable.h"
+#include "foundation/osal/MountTable.h"
 #include "musicdb/query/ConnectedDiscIds.h"
 
 #include <set>
@@ -15,7 +15,7 @@
 class DiscIdDictionary : public IConnectedDiscIds
 {
 public:
-    explicit DiscIdDictionary(const IMountTable& mounts);
+    explicit DiscIdDictionary(const osal::IMountTable& mounts);
 
     // The process-wide dictionary over this process's mount table.
     static DiscIdDictionary& getInstance();
@@ -31,14 +31,14 @@ public:
     // Forgets the roots; their tracks keep their discid and count as disconnected.
     bool removeVolumes(const juce::StringArray& roots);
 
-    const IMountTable& getMountTable() const { return mounts; }
+    const osal::IMountTable& getMountTable() const { return mounts; }
 
 private:
     juce::String registerVolume(const juce::String& root);
     bool isRegistered(const juce::String& root) const;
     juce::String filesystemUuidOf(const juce::String& root) const;
 
-    const IMountTable& mounts;
+    const osal::IMountTable& mounts;
     mutable std::shared_mutex lock;
     std::set<juce::String> roots; // each root is its own disc id
 };

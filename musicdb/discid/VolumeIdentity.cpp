@@ -1,20 +1,9 @@
 #include "musicdb/discid/VolumeIdentity.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include "foundation/osal/FileCreationTime.h"
 
 namespace
 {
-// The folder's birth time where the file system records one, else its last change.
-juce::Time folderCreationTime(const juce::File& folder)
-{
-    struct statx status;
-    if (statx(AT_FDCWD, folder.getFullPathName().toRawUTF8(), 0, STATX_BTIME | STATX_CTIME, &status) != 0)
-        return {};
-    const auto& stamp = (status.stx_mask & STATX_BTIME) != 0 ? status.stx_btime : status.stx_ctime;
-    return juce::Time(juce::int64(stamp.tv_sec) * 1000 + stamp.tv_nsec / 1000000);
-}
-
 juce::String identityFileLine(const juce::File& root)
 {
     juce::StringArray lines;
@@ -46,5 +35,5 @@ juce::String persistentVolumeIdentity(const juce::String& root, const juce::Stri
         return juce::String(static_cast<std::int32_t>(serial));
     if (const auto line = identityFileLine(folder); line.isNotEmpty())
         return line;
-    return juce::String(creationTimeHash(folderCreationTime(folder).toString(true, true, true, true)));
+    return juce::String(creationTimeHash(osal::fileCreationTime(folder).toString(true, true, true, true)));
 }

@@ -10,7 +10,7 @@ bool holds(const juce::String& root, const juce::String& path)
 }
 } // namespace
 
-juce::String volumeRootOf(const juce::String& path, const IMountTable& mounts)
+juce::String volumeRootOf(const juce::String& path, const osal::IMountTable& mounts)
 {
     juce::String innermost;
     for (const auto& volume : mounts.getMountedVolumes())

@@ -1,5 +1,6 @@
 #include "musicdb/holders/RepositoryHolder.h"
 
+#include "foundation/dialogs/MessageBoxService.h"
 #include "foundation/errors/RelleException.h"
 #include "foundation/files/DataFolders.h"
 #include "foundation/logging/Logger.h"
@@ -22,6 +23,12 @@ void flushBeforeClosing(MusicRepository& repository)
     {
         logError("Warning: failed to flush out DB changes!");
     }
+}
+
+// The language keys stand as the box's texts: no translations are loaded at this level yet.
+void showConnectionFailure()
+{
+    showMessageBox("could_not_connect_to_music_db_title", "could_not_connect_to_music_db_message");
 }
 } // namespace
 
@@ -58,22 +65,16 @@ MusicRepository* RepositoryHolder::getComputerRepository()
     {
         logError(juce::String(failure) + " std::exception caught below!");
         logError(error.what());
-        holder.noticeConnectionFailure();
+        showConnectionFailure();
         throw;
     }
     catch (...)
     {
         // Older and newer schema versions end here until the upgrade path exists.
         logError(failure);
-        holder.noticeConnectionFailure();
+        showConnectionFailure();
         throw;
     }
-}
-
-void RepositoryHolder::noticeConnectionFailure()
-{
-    if (failureNotice)
-        failureNotice("could_not_connect_to_music_db_title", "could_not_connect_to_music_db_message");
 }
 
 bool RepositoryHolder::hasComputerRepository()
@@ -135,11 +136,4 @@ void RepositoryHolder::setDeviceLocation(const IDeviceLocation* device)
     auto& holder = *getInstance();
     std::lock_guard guard(holder.mutex);
     holder.deviceLocation = device;
-}
-
-void RepositoryHolder::setFailureNotice(FailureNotice notice)
-{
-    auto& holder = *getInstance();
-    std::lock_guard guard(holder.mutex);
-    holder.failureNotice = std::move(notice);
 }

@@ -5,19 +5,16 @@
 
 #include <juce_events/juce_events.h>
 
-#include <functional>
 #include <memory>
 #include <mutex>
 
 // Owns the computer library's repository (opened on first use, then the current repository) and,
 // while the device is connected, the device library's. Every repository is flushed before it is
-// deleted, so no library change is lost at exit or when the device goes.
+// deleted, so no library change is lost at exit or when the device goes. A computer library that
+// cannot be opened is reported in a message box before the failure goes on to the caller.
 class RepositoryHolder : public juce::DeletedAtShutdown
 {
 public:
-    // Shown when the computer library cannot be opened: the language keys of its title and text.
-    using FailureNotice = std::function<void(const juce::String& titleKey, const juce::String& messageKey)>;
-
     static MusicRepository* getComputerRepository();
     static bool hasComputerRepository();
     // Throws DatabaseErrorException without a connected device or when its database is not current.
@@ -30,7 +27,6 @@ public:
     static juce::String getDeviceMusicDbPath();
 
     static void setDeviceLocation(const IDeviceLocation* device);
-    static void setFailureNotice(FailureNotice notice);
 
     ~RepositoryHolder() override;
 
@@ -38,11 +34,9 @@ public:
 
 private:
     RepositoryHolder() = default;
-    void noticeConnectionFailure();
 
     std::recursive_mutex mutex;
     std::unique_ptr<MusicRepository> computer;
     std::unique_ptr<MusicRepository> device;
     const IDeviceLocation* deviceLocation = nullptr;
-    FailureNotice failureNotice;
 };

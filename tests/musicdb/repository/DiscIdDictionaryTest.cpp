@@ -7,11 +7,11 @@
 namespace
 {
 // Folders of the test's HOME stand in for mounted volumes.
-class FolderMounts : public IMountTable
+class FolderMounts : public osal::IMountTable
 {
 public:
-    std::vector<MountedVolume> getMountedVolumes() const override { return volumes; }
-    std::vector<MountedVolume> volumes{{"/", ""}};
+    std::vector<osal::MountedVolume> getMountedVolumes() const override { return volumes; }
+    std::vector<osal::MountedVolume> volumes{{"/", ""}};
 };
 
 class DiscIdDictionaryTest : public RepositoryFixture

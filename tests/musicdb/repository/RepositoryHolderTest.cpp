@@ -2,6 +2,7 @@
 #include "foundation/files/DataFolders.h"
 #include "musicdb/holders/RepositoryHolder.h"
 #include "musicdb/records/TrackColumns.h"
+#include "tests/foundation/support/RecordingMessageBoxes.h"
 #include "tests/musicdb/support/SqliteTool.h"
 
 #include <gtest/gtest.h>
@@ -54,10 +55,13 @@ TEST_F(RepositoryHolderTest, AnUnreadableComputerLibraryIsReportedAndRethrown)
 {
     juce::File(getDataFolderFile("music.db")).getParentDirectory().createDirectory();
     juce::File(getDataFolderFile("music.db")).replaceWithText("not a database, just text long enough to be read");
-    juce::String shownTitle;
-    RepositoryHolder::setFailureNotice([&](const juce::String& titleKey, const juce::String&) { shownTitle = titleKey; });
+    RecordingMessageBoxes boxes;
     EXPECT_THROW(RepositoryHolder::getComputerRepository(), std::exception);
-    EXPECT_EQ(shownTitle, "could_not_connect_to_music_db_title");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, "could_not_connect_to_music_db_title");
+    EXPECT_EQ(boxes.shown[0].message, "could_not_connect_to_music_db_message");
+    EXPECT_EQ(boxes.shown[0].icon, MessageBoxIcon::warning);
+    EXPECT_FALSE(RepositoryHolder::hasComputerRepository());
 }
 
 // Every repository is flushed before it is deleted, at exit and when the device goes away.

@@ -1,4 +1,4 @@
-#include "musicdb/discid/ProcMountTable.h"
+#include "foundation/osal/MountTable.h"
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -42,6 +42,8 @@ std::map<std::string, juce::String> uuidsByDevice()
 }
 } // namespace
 
+namespace osal
+{
 std::vector<MountedVolume> ProcMountTable::getMountedVolumes() const
 {
     const auto uuids = uuidsByDevice();
@@ -59,3 +61,4 @@ std::vector<MountedVolume> ProcMountTable::getMountedVolumes() const
     }
     return volumes;
 }
+} // namespace osal

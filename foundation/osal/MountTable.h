@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace osal
+{
 // A mounted file system: its mount point and the UUID of the file system on it (empty when the
 // file system has none, such as tmpfs or a network share).
 struct MountedVolume
@@ -19,3 +21,12 @@ public:
     virtual ~IMountTable() = default;
     virtual std::vector<MountedVolume> getMountedVolumes() const = 0;
 };
+
+// The mount table of this process (/proc/self/mountinfo), each mount's file-system UUID found among
+// the device nodes that /dev/disk/by-uuid names.
+class ProcMountTable : public IMountTable
+{
+public:
+    std::vector<MountedVolume> getMountedVolumes() const override;
+};
+} // namespace osal
