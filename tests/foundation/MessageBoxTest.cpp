@@ -1,26 +1,10 @@
 #include "foundation/dialogs/MessageBoxService.h"
+#include "tests/support/RecordingMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class RecordingMessageBoxes : public MessageBoxService
-{
-public:
-    struct Shown
-    {
-        MessageBoxIcon icon;
-        juce::String title, message, buttonText;
-    };
-    std::vector<Shown> shown;
-
-    void showNativeMessageBox(MessageBoxIcon icon, const juce::String& title, const juce::String& message,
-                              const juce::String& buttonText) override
-    {
-        shown.push_back({icon, title, message, buttonText});
-    }
-};
-
 class CapturingLogger : public juce::Logger
 {
 public:
@@ -34,9 +18,7 @@ protected:
 TEST(MessageBox, PlainBoxIsAWarningWithTheDefaultButton)
 {
     RecordingMessageBoxes boxes;
-    MessageBoxService::install(&boxes);
     showMessageBox("Title", "Message");
-    MessageBoxService::install(nullptr);
 
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].icon, MessageBoxIcon::warning);

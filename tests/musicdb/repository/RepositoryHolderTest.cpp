@@ -2,7 +2,7 @@
 #include "foundation/files/DataFolders.h"
 #include "musicdb/holders/RepositoryHolder.h"
 #include "musicdb/records/TrackColumns.h"
-#include "tests/foundation/support/RecordingMessageBoxes.h"
+#include "tests/support/RecordingMessageBoxes.h"
 #include "tests/musicdb/support/SqliteTool.h"
 
 #include <gtest/gtest.h>
