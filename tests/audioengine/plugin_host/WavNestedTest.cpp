@@ -127,6 +127,7 @@ void expectSameDecode(const juce::File& wav, const juce::File& bare)
 {
     const DecodedAudio reference = decodeThroughHost(bare);
     ASSERT_TRUE(reference.opened);
+    ASSERT_GT(reference.lengthInFrames, 0);
     const DecodedAudio nested = decodeThroughHost(wav);
     ASSERT_TRUE(nested.opened);
     EXPECT_EQ(nested.sampleRate, reference.sampleRate);
