@@ -4,6 +4,7 @@
 #include "audioengine/plugin_host/SeekableBufferedStream.h"
 #include "plugins/common/ContainerHandle.h"
 #include "plugins/common/ModuleEntry.h"
+#include "plugins/common/NestingLayer.h"
 
 #include <algorithm>
 
@@ -16,17 +17,8 @@ constexpr std::int64_t leadingZeroLimit = 100000;
 // Nesting containers call back into the host from inside their own calls. A crafted file that
 // nests containers without end would overflow the stack, so each thread's depth is bounded.
 constexpr int maximumNestingDepth = 16;
-thread_local int nestingDepth = 0;
-
-class NestingScope
-{
-public:
-    NestingScope() { ++nestingDepth; }
-    ~NestingScope() { --nestingDepth; }
-    NestingScope(const NestingScope&) = delete;
-    NestingScope& operator=(const NestingScope&) = delete;
-    bool tooDeep() const { return nestingDepth > maximumNestingDepth; }
-};
+struct HostNesting;
+using NestingScope = NestingLayer<HostNesting, maximumNestingDepth>;
 
 bool isModuleFile(const juce::File& file)
 {

@@ -2,6 +2,7 @@
 
 #include "plugins/common/ContainerPlugin.h"
 #include "plugins/common/MpegFrameChain.h"
+#include "plugins/common/NestingLayer.h"
 #include "plugins/demux_id3/Id3v2Tag.h"
 
 #include <algorithm>
@@ -17,17 +18,8 @@ constexpr std::int64_t probeSize = 8192;
 constexpr std::uint32_t exactStartFlag = 1; // the audio starts at the stated end of the ID3v2 tag
 constexpr std::uint32_t earlyStartFlag = 2; // it starts before it, after the last frame
 
-thread_local int openTagLayers = 0;
-
-class TagLayer
-{
-public:
-    TagLayer() { ++openTagLayers; }
-    ~TagLayer() { --openTagLayers; }
-    TagLayer(const TagLayer&) = delete;
-    TagLayer& operator=(const TagLayer&) = delete;
-    bool tooDeep() const { return openTagLayers > maximumTagLayers; }
-};
+struct TagNesting;
+using TagLayer = NestingLayer<TagNesting, maximumTagLayers>;
 
 struct Probes
 {

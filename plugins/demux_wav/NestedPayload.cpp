@@ -1,22 +1,14 @@
 #include "plugins/demux_wav/NestedPayload.h"
 
 #include "plugins/common/AudioPluginManagerInterface.h"
+#include "plugins/common/NestingLayer.h"
 
 namespace quellor
 {
 namespace
 {
-thread_local int openPayloadLayers = 0;
-
-class PayloadLayer
-{
-public:
-    PayloadLayer() { ++openPayloadLayers; }
-    ~PayloadLayer() { --openPayloadLayers; }
-    PayloadLayer(const PayloadLayer&) = delete;
-    PayloadLayer& operator=(const PayloadLayer&) = delete;
-    bool tooDeep() const { return openPayloadLayers > maximumPayloadLayers; }
-};
+struct PayloadNesting;
+using PayloadLayer = NestingLayer<PayloadNesting, maximumPayloadLayers>;
 } // namespace
 
 // The layer spans the stream count too: a nested WAV container opens its own payload there.
