@@ -1,18 +1,11 @@
 #include "foundation/logging/Logger.h"
 
+#include "tests/support/CapturingLogger.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
-class CapturingLogger : public juce::Logger
-{
-public:
-    juce::StringArray lines;
-
-protected:
-    void logMessage(const juce::String& message) override { lines.add(message); }
-};
-
 class LoggerTest : public ::testing::Test
 {
 protected:

@@ -1,19 +1,8 @@
 #include "foundation/dialogs/MessageBoxService.h"
+#include "tests/support/CapturingLogger.h"
 #include "tests/support/RecordingMessageBoxes.h"
 
 #include <gtest/gtest.h>
-
-namespace
-{
-class CapturingLogger : public juce::Logger
-{
-public:
-    juce::StringArray lines;
-
-protected:
-    void logMessage(const juce::String& message) override { lines.add(message); }
-};
-} // namespace
 
 TEST(MessageBox, PlainBoxIsAWarningWithTheDefaultButton)
 {

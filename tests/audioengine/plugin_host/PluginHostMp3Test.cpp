@@ -59,8 +59,7 @@ TEST(PluginHostMp3, DecodesAsManyFramesAsMpg123AndTheSameAfterASeek)
     const juce::File file = encodeWithLame({"-b", "128", "--resample", "48"}, 3.0);
     ASSERT_TRUE(file.existsAsFile());
     const DecodedAudio whole = decodeThroughHost(file);
-    if (!whole.opened)
-        GTEST_SKIP() << "this build's MPEG audio decoder has no layer decoders";
+    ASSERT_TRUE(whole.opened);
     const std::vector<float> reference = referenceFloats(
         "mpg123", {"-q", "--no-gapless", "--stereo", "-e", "f32", "-s", file.getFullPathName().toStdString()});
     EXPECT_EQ(whole.lengthInFrames * 2, std::int64_t(reference.size()));

@@ -67,9 +67,7 @@ TEST(PluginHostTagged, DecodedAudioOfATaggedFileEqualsTheUntaggedFiles)
 {
     const juce::File bare = makeMp3("bare.mp3");
     const DecodedAudio untagged = decodeThroughHost(bare);
-    if (!untagged.opened)
-        GTEST_SKIP() << "no module opens bare MPEG audio in this build (the MPEG audio frame container and "
-                        "layer decoders are separate modules)";
+    ASSERT_TRUE(untagged.opened);
     const DecodedAudio tagged = decodeThroughHost(makeTaggedCopy(bare));
     ASSERT_TRUE(tagged.opened);
     EXPECT_EQ(tagged.lengthInFrames, untagged.lengthInFrames);
