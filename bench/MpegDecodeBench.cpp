@@ -1,5 +1,6 @@
 // Layer III decoding speed of the program's own decoder against libmpg123, on the same 320 kbit/s
 // and VBR streams. Prints each decoder's speed and, at the end, our time over mpg123's.
+#include "foundation/osal/ProcessLauncher.h"
 #include "plugins/codec_mpa/layers/L3Decoder.h"
 #include "tests/plugins/mpeg/MpegFrameSplitter.h"
 
@@ -24,16 +25,19 @@ struct Stream
     double seconds = 0;
 };
 
-Stream encode(const std::string& lameOptions, const std::string& name)
+Stream encode(const std::vector<std::string>& lameOptions, const std::string& name)
 {
     const auto folder = std::filesystem::temp_directory_path() / "vantrelle-mpeg-bench";
     std::filesystem::create_directories(folder);
     const auto wav = folder / "signal.wav";
     const auto mp3 = folder / (name + ".mp3");
-    const std::string make = "sox -n -r 44100 -c 2 -b 16 " + wav.string()
-                             + " synth 20 sine 100-9000 square 220 synth 20 pinknoise mix tremolo 5 95 vol 0.6 2>/dev/null"
-                             + " && lame --quiet -t " + lameOptions + " " + wav.string() + " " + mp3.string();
-    if (std::system(make.c_str()) != 0)
+    std::vector<std::string> lame{"lame", "--quiet", "-t"};
+    lame.insert(lame.end(), lameOptions.begin(), lameOptions.end());
+    lame.insert(lame.end(), {wav.string(), mp3.string()});
+    if (osal::runProgram({"sox", "-R", "-n", "-r", "44100", "-c", "2", "-b", "16", wav.string(), "synth", "20", "sine",
+                          "100-9000", "square", "220", "synth", "20", "pinknoise", "mix", "tremolo", "5", "95", "vol",
+                          "0.6"}) != 0
+        || osal::runProgram(lame) != 0)
         std::abort();
     Stream s;
     std::ifstream in(mp3, std::ios::binary);
@@ -45,8 +49,8 @@ Stream encode(const std::string& lameOptions, const std::string& name)
 
 const Stream& stream(int which)
 {
-    static const Stream cbr = encode("-b 320", "cbr320");
-    static const Stream vbr = encode("-V 2", "vbr");
+    static const Stream cbr = encode({"-b", "320"}, "cbr320");
+    static const Stream vbr = encode({"-V", "2"}, "vbr");
     return which == 0 ? cbr : vbr;
 }
 
