@@ -91,7 +91,7 @@ TEST_F(DiskActivityModelTest, KickWhileWindingDownWakesInsteadOfIdling)
     EXPECT_EQ(model.getState(), Model::idle) << "the remembered kick is used once";
 }
 
-TEST(HdStatus, FreshModelIsActiveSoWakeAndWaitReturnsAtOnce)
+TEST(HdStatusThreads, FreshModelIsActiveSoWakeAndWaitReturnsAtOnce)
 {
     juce::int64 now = 0;
     hd::Imp disk([&now] { return now; });

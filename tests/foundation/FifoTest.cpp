@@ -118,7 +118,7 @@ TEST(FifoPop, EmptyRingReturnsFalseAtOnceAndLeavesTheOutputAlone)
     EXPECT_EQ(fifo.taken(), 0u);
 }
 
-TEST(FifoPop, WaitingPopBlocksUntilTheProducerCommits)
+TEST(FifoThreads, WaitingPopBlocksUntilTheProducerCommits)
 {
     TestFifo fifo(4);
     auto popped = std::async(std::launch::async, [&] {

@@ -28,7 +28,7 @@ TEST(SemaphoreCount, NegativeStartAndPostBeyondTheMaximumThrow)
 
 // A count of one used as wait-to-enter, post-to-leave: the plain counter below is a data race (and
 // loses updates) unless the semaphore lets one thread in at a time.
-TEST(SemaphoreLock, CountOfOneLetsOneThreadInAtATime)
+TEST(SemaphoreThreads, CountOfOneLetsOneThreadInAtATime)
 {
     osal::Semaphore lock(1);
     long counter = 0;

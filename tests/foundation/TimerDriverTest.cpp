@@ -21,7 +21,7 @@ public:
 };
 } // namespace
 
-TEST(MessageThreadTimerDriver, FiresProcessTimersFromTheJuceMessageLoop)
+TEST(TimerDriverThreads, FiresProcessTimersFromTheJuceMessageLoop)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     timing::MessageThreadTimerDriver driver;

@@ -71,7 +71,7 @@ bool eventually(const std::function<bool()>& condition)
 constexpr auto shortIdle = 20ms;
 } // namespace
 
-TEST(WorkerPool, ThreadsStartOnlyWhenAJobFindsNoFreeThread)
+TEST(WorkerPoolThreads, ThreadsStartOnlyWhenAJobFindsNoFreeThread)
 {
     workers::WorkerPool pool(2, 10s);
     EXPECT_EQ(pool.getNumThreads(), 0) << "no thread before the first job";
@@ -99,7 +99,7 @@ TEST(WorkerPool, ThreadsStartOnlyWhenAJobFindsNoFreeThread)
     second.released.signal();
 }
 
-TEST(WorkerPool, IdleThreadsEndAndAJobLaterStartsOneAgain)
+TEST(WorkerPoolThreads, IdleThreadsEndAndAJobLaterStartsOneAgain)
 {
     workers::WorkerPool pool(2, shortIdle);
     for (int round = 0; round < 3; ++round)
@@ -115,7 +115,7 @@ TEST(WorkerPool, IdleThreadsEndAndAJobLaterStartsOneAgain)
     }
 }
 
-TEST(WorkerPool, RunAgainJobRunsUntilFinishedAndOnlyOwnedJobsAreDeleted)
+TEST(WorkerPoolThreads, RunAgainJobRunsUntilFinishedAndOnlyOwnedJobsAreDeleted)
 {
     juce::WaitableEvent keptDone;
     FunctionJob kept([&](FunctionJob&) {
@@ -143,7 +143,7 @@ TEST(WorkerPool, RunAgainJobRunsUntilFinishedAndOnlyOwnedJobsAreDeleted)
     EXPECT_EQ(kept.runs, 1) << "the caller's job is left to the caller";
 }
 
-TEST(WorkerPool, DestructionStopsRunningJobsAndDeletesWaitingOnes)
+TEST(WorkerPoolThreads, DestructionStopsRunningJobsAndDeletesWaitingOnes)
 {
     std::atomic<bool> waitingDeleted{false}, waitingRan{false};
     {
@@ -169,7 +169,7 @@ TEST(WorkerPool, DestructionStopsRunningJobsAndDeletesWaitingOnes)
     EXPECT_FALSE(waitingRan);
 }
 
-TEST(WorkerPool, ProcessPoolRunsJobs)
+TEST(WorkerPoolThreads, ProcessPoolRunsJobs)
 {
     workers::WorkerPool& pool = getWorkerThreadPool();
     EXPECT_EQ(&getWorkerThreadPool(), &pool);

@@ -4,10 +4,10 @@
 #include <future>
 #include <thread>
 
-using TransactionThreadsTest = MusicDbFixture;
+using TransactionThreads = MusicDbFixture;
 
 // A writer opens its transaction first; a reader's guard joins it and ends last without commit.
-TEST_F(TransactionThreadsTest, AGuardJoiningAnotherThreadsTransactionNeverRollsItBack)
+TEST_F(TransactionThreads, AGuardJoiningAnotherThreadsTransactionNeverRollsItBack)
 {
     std::promise<void> joined, written, committed;
     std::thread reader([&] {

@@ -14,10 +14,10 @@ constexpr int writes = 600;
 constexpr int readers = 7;
 
 // A small cache so that readers and the writer evict all the time.
-class RepositoryStress : public RepositoryFixture
+class RepositoryThreads : public RepositoryFixture
 {
 protected:
-    RepositoryStress() : RepositoryFixture(40)
+    RepositoryThreads() : RepositoryFixture(40)
     {
         // Hundreds of commits: waiting for the disk on each would only slow the test down.
         sqlite3_exec(repository->getDatabase().getConnection(), "PRAGMA synchronous = OFF;", nullptr, nullptr, nullptr);
@@ -75,7 +75,7 @@ protected:
 };
 } // namespace
 
-TEST_F(RepositoryStress, EveryWriteOfOneWriterAmongSevenReadersReachesTheFile)
+TEST_F(RepositoryThreads, EveryWriteOfOneWriterAmongSevenReadersReachesTheFile)
 {
     std::atomic<bool> writing{true};
     std::vector<std::thread> threads;

@@ -29,7 +29,7 @@ constexpr std::uint32_t messageCount = 1'000'000;
 // One writer sends a running sequence in bursts of random length, spinning while the ring is full;
 // one reader takes bursts of random length, sometimes waiting, sometimes not, and checks every
 // record. A small ring keeps both sides at the full and the empty edge all the time.
-TEST(FifoStress, ReaderSeesTheWritersRunningSequenceInOrder)
+TEST(FifoThreads, ReaderSeesTheWritersRunningSequenceInOrder)
 {
     Fifo<Record> fifo("stress", 64, boost::make_shared<osal::Semaphore>(0));
 
