@@ -1,0 +1,59 @@
+#pragma once
+
+// Export keys and class versions of the archived effect processes, and how the loader constructs
+// them. Include before archiving a process tree that may hold effects.
+#include "audioengine/archive/EngineArchive.h"
+#include "audioengine/effects/CrushAudioProcess.h"
+#include "audioengine/effects/EqAudioProcess.h"
+#include "audioengine/effects/FilterAudioProcess.h"
+#include "audioengine/effects/FxAudioProcess.h"
+#include "audioengine/effects/PeqAudioProcess.h"
+
+VANTRELLE_ENGINE_ARCHIVE_IDENTITY(FilterAudioProcess, filterAudioProcess)
+VANTRELLE_ENGINE_ARCHIVE_IDENTITY(PeqAudioProcess, peqAudioProcess)
+VANTRELLE_ENGINE_ARCHIVE_IDENTITY(CrushAudioProcess, crushAudioProcess)
+VANTRELLE_ENGINE_ARCHIVE_IDENTITY(FxAudioProcess, fxAudioProcess)
+VANTRELLE_ENGINE_ARCHIVE_IDENTITY(EqAudioProcess, eqAudioProcess)
+
+namespace vexolin::audioengine
+{
+// Nothing else names the archive code of the effects, so a static library would leave it out of
+// the link, and with it their export keys: every file that includes this header pulls it in.
+extern const int effectArchiveAnchor;
+[[gnu::used]] static const int* const linkEffectArchives = &effectArchiveAnchor;
+} // namespace vexolin::audioengine
+
+namespace boost::serialization
+{
+// Effects are built under their class names (the reverb and equaliser under a placeholder) until
+// their "Name" element is read.
+template <class Archive>
+void load_construct_data(Archive&, vexolin::audioengine::FilterAudioProcess* p, unsigned)
+{
+    ::new (p) vexolin::audioengine::FilterAudioProcess("FilterAudioProcess");
+}
+
+template <class Archive>
+void load_construct_data(Archive&, vexolin::audioengine::PeqAudioProcess* p, unsigned)
+{
+    ::new (p) vexolin::audioengine::PeqAudioProcess("PeqAudioProcess");
+}
+
+template <class Archive>
+void load_construct_data(Archive&, vexolin::audioengine::CrushAudioProcess* p, unsigned)
+{
+    ::new (p) vexolin::audioengine::CrushAudioProcess("CrushAudioProcess");
+}
+
+template <class Archive>
+void load_construct_data(Archive&, vexolin::audioengine::FxAudioProcess* p, unsigned)
+{
+    ::new (p) vexolin::audioengine::FxAudioProcess("noname");
+}
+
+template <class Archive>
+void load_construct_data(Archive&, vexolin::audioengine::EqAudioProcess* p, unsigned)
+{
+    ::new (p) vexolin::audioengine::EqAudioProcess("noname", -100.0f, 6.0f);
+}
+} // namespace boost::serialization

@@ -1,0 +1,133 @@
+#include "audioengine/effects/StereoBiquad.h"
+
+#include "audioengine/graph/EngineGlobals.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace vexolin::audioengine
+{
+namespace
+{
+struct Angle
+{
+    double cosine;
+    double alpha;
+};
+
+Angle angleOf(double omegaFactor, double frequency, double quality)
+{
+    const double w = omegaFactor * frequency;
+    return {std::cos(w), std::sin(w) / (2.0 * quality)};
+}
+} // namespace
+
+BiquadCoefficients::BiquadCoefficients() : omegaFactor(2.0 * std::numbers::pi / getEngineSampleRate())
+{
+}
+
+void BiquadCoefficients::setLowPass(double frequency, double quality)
+{
+    const auto [c, alpha] = angleOf(omegaFactor, frequency, quality);
+    const double norm = 1.0 + alpha;
+    b0 = b2 = static_cast<float>((1.0 - c) / 2.0 / norm);
+    b1 = static_cast<float>((1.0 - c) / norm);
+    a1 = static_cast<float>(2.0 * c / norm);
+    a2 = static_cast<float>(-(1.0 - alpha) / norm);
+}
+
+void BiquadCoefficients::setHighPass(double frequency, double quality)
+{
+    const auto [c, alpha] = angleOf(omegaFactor, frequency, quality);
+    const double norm = 1.0 + alpha;
+    b0 = b2 = static_cast<float>((1.0 + c) / 2.0 / norm);
+    b1 = static_cast<float>(-(1.0 + c) / norm);
+    a1 = static_cast<float>(2.0 * c / norm);
+    a2 = static_cast<float>(-(1.0 - alpha) / norm);
+}
+
+void BiquadCoefficients::setPeaking(double frequency, double quality, double gainDb)
+{
+    const auto [c, alpha] = angleOf(omegaFactor, frequency, quality);
+    const double a = std::pow(10.0, gainDb / 40.0);
+    const double norm = 1.0 + alpha / a;
+    b0 = static_cast<float>((1.0 + alpha * a) / norm);
+    b1 = static_cast<float>(-2.0 * c / norm);
+    b2 = static_cast<float>((1.0 - alpha * a) / norm);
+    a1 = static_cast<float>(2.0 * c / norm);
+    a2 = static_cast<float>(-(1.0 - alpha / a) / norm);
+}
+
+namespace
+{
+struct Shelf
+{
+    double a, g, h, l, gCos;
+};
+
+Shelf shelfOf(double omegaFactor, double frequency, double quality, double gainDb)
+{
+    const double a = std::pow(10.0, gainDb / 40.0);
+    const double w0 = omegaFactor * std::max(frequency, 2.0);
+    const double g = a + 1.0;
+    return {a, g, (a - 1.0) * std::cos(w0), std::sin(w0) * std::sqrt(a) / quality, g * std::cos(w0)};
+}
+} // namespace
+
+void BiquadCoefficients::setLowShelf(double frequency, double quality, double gainDb)
+{
+    const auto [a, g, h, l, gCos] = shelfOf(omegaFactor, frequency, quality, gainDb);
+    const double m = 1.0 / (g + h + l);
+    b0 = static_cast<float>(a * m * (g - h + l));
+    b1 = static_cast<float>(2.0 * a * m * (a - 1.0 - gCos));
+    b2 = static_cast<float>(a * m * (g - h - l));
+    a1 = static_cast<float>(2.0 * m * (a - 1.0 + gCos));
+    a2 = static_cast<float>(-m * (g + h - l));
+}
+
+void BiquadCoefficients::setHighShelf(double frequency, double quality, double gainDb)
+{
+    const auto [a, g, h, l, gCos] = shelfOf(omegaFactor, frequency, quality, gainDb);
+    const double m = 1.0 / (g - h + l);
+    b0 = static_cast<float>(a * m * (g + h + l));
+    b1 = static_cast<float>(-2.0 * a * m * (a - 1.0 + gCos));
+    b2 = static_cast<float>(a * m * (g + h - l));
+    a1 = static_cast<float>(-2.0 * m * (a - 1.0 - gCos));
+    a2 = static_cast<float>(-m * (g - h - l));
+}
+
+StereoBiquad::StereoBiquad(const BiquadCoefficients* coefficients) : coefficients(coefficients)
+{
+}
+
+void StereoBiquad::processBlock(const float* inL, const float* inR, float* outL, float* outR, int n)
+{
+    if (coefficients == nullptr)
+        return;
+    processChannel(left, inL, outL, n);
+    processChannel(right, inR, outR, n);
+    denormalOffset = -denormalOffset;
+}
+
+void StereoBiquad::processChannel(History& h, const float* in, float* out, int n) const
+{
+    const BiquadCoefficients& k = *coefficients;
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = in[i];
+        const float y = k.b0 * x + k.b1 * h.x1 + k.b2 * h.x2 + k.a1 * h.y1 + k.a2 * h.y2 + denormalOffset;
+        h.x2 = h.x1;
+        h.x1 = x;
+        h.y2 = h.y1;
+        h.y1 = y;
+        out[i] = y;
+    }
+}
+
+void StereoBiquad::clearHistory()
+{
+    left = {};
+    right = {};
+}
+} // namespace vexolin::audioengine
