@@ -1,6 +1,7 @@
 #include "analysis/beatkit/COnset.h"
 
 #include "analysis/beatkit/CAKF.h"
+#include "analysis/beatkit/PeriodicityScore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,30 +68,6 @@ std::vector<COnset::Peak> COnset::findPeaks() const
     return peaks;
 }
 
-// Mean of the largest autocorrelation near the fractions lag / c .. lag / 2 and the multiples
-// lag .. m lag; the lags visited go to *visited in ascending order.
-float COnset::score(int lag, std::vector<int>* visited) const
-{
-    const int length = static_cast<int>(correlation.size()) - 1;
-    const auto v = [&](int k) {
-        return std::max({correlation[static_cast<std::size_t>(k - 1)], correlation[static_cast<std::size_t>(k)],
-                         correlation[static_cast<std::size_t>(k + 1)]});
-    };
-    const int c = (4 * lag + 99) / 100; // ceil(0.04 lag), exact
-    const int m = (length - 1) / lag;
-    float sum = 0.0f;
-    const auto visit = [&](int k) {
-        sum += v(k);
-        if (visited != nullptr)
-            visited->push_back(k);
-    };
-    for (int divisor = c; divisor >= 2; --divisor)
-        visit(lag / divisor);
-    for (int multiple = 1; multiple <= m; ++multiple)
-        visit(multiple * lag);
-    return sum / static_cast<float>(m + c - 1);
-}
-
 float COnset::salience(const std::vector<float>& onsetFunction, CAKF& autocorrelator)
 {
     const int length = static_cast<int>(onsetFunction.size());
@@ -104,7 +81,7 @@ float COnset::salience(const std::vector<float>& onsetFunction, CAKF& autocorrel
     const auto largest = [](const Peak& a, const Peak& b) { return a.value < b.value; };
     bestLag = std::max_element(peaks.begin(), peaks.end(), largest)->lag;
     std::vector<int> visited;
-    const float x = score(bestLag, &visited);
+    const float x = periodicityScore(correlation, bestLag, &visited);
 
     // Silence the peaks that lie on the best lag's fractions and multiples.
     std::size_t entry = 0;
@@ -119,6 +96,6 @@ float COnset::salience(const std::vector<float>& onsetFunction, CAKF& autocorrel
         }
     }
     const Peak& second = *std::max_element(peaks.begin(), peaks.end(), largest);
-    const float y = second.value > 0.0f ? score(second.lag, nullptr) : 0.0f;
+    const float y = second.value > 0.0f ? periodicityScore(correlation, second.lag) : 0.0f;
     return (x + salienceGuard) / (y + salienceGuard);
 }

@@ -31,7 +31,6 @@ private:
         float value;
     };
 
-    float score(int lag, std::vector<int>* visited) const;
     std::vector<Peak> findPeaks() const;
 
     int lo = 0;

@@ -1,0 +1,105 @@
+// The beat-tracking kit over 300 s of generated drums, in × realtime, beside aubio on the same WAV
+// file in the same run: "onsetsAndEstimate" against `aubio onset`. The counter "vs_aubio" is the
+// kit's time over aubio's; aubio's time includes starting its process.
+#include "analysis/beatkit/CDaLoopa.h"
+#include "analysis/beatkit/COnsetTracking.h"
+#include "tests/analysis/GeneratedAudio.h"
+#include "tests/support/ToolRunner.h"
+
+#include <juce_core/juce_core.h>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+
+namespace
+{
+constexpr double trackSeconds = 300.0;
+constexpr int blockSize = 1024;
+constexpr int tempoBufferSeconds = 24;
+
+// The drums, made once for the whole run, and the same audio as a 16-bit WAV file for aubio.
+struct BenchTrack
+{
+    juce::TemporaryFile folder;
+    std::vector<float> left = generated::drums(trackSeconds);
+    std::vector<float> right = left;
+    std::string wav;
+
+    BenchTrack()
+    {
+        folder.getFile().createDirectory();
+        const std::string raw = folder.getFile().getChildFile("drums.f32").getFullPathName().toStdString();
+        wav = folder.getFile().getChildFile("drums.wav").getFullPathName().toStdString();
+        std::ofstream(raw, std::ios::binary).write(reinterpret_cast<const char*>(left.data()),
+                                                   static_cast<std::streamsize>(left.size() * sizeof(float)));
+        if (!runToolQuietly("sox", {"-t", "f32", "-r", "44100", "-c", "1", raw, "-b", "16", wav}))
+            std::abort();
+    }
+    ~BenchTrack() { folder.getFile().deleteRecursively(); }
+
+    static const BenchTrack& get()
+    {
+        static const BenchTrack track;
+        return track;
+    }
+};
+
+template <typename Body>
+double secondsOf(Body body)
+{
+    const auto start = std::chrono::steady_clock::now();
+    body();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double aubioSeconds(const std::string& command)
+{
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run)
+        best = std::min(best, secondsOf([&] {
+                            if (!runToolQuietly("aubio", {command, BenchTrack::get().wav}))
+                                std::abort();
+                        }));
+    return best;
+}
+
+void reportAgainstAubio(benchmark::State& state, double kitSeconds, const std::string& command)
+{
+    const double aubio = aubioSeconds(command);
+    const double perRun = kitSeconds / static_cast<double>(state.iterations());
+    state.counters["x_realtime"] = trackSeconds / perRun;
+    state.counters["aubio_x_realtime"] = trackSeconds / aubio;
+    state.counters["vs_aubio"] = perRun / aubio;
+}
+
+void onsetsAndEstimate(benchmark::State& state)
+{
+    const BenchTrack& track = BenchTrack::get();
+    const auto samples = static_cast<int>(track.left.size());
+    double kitSeconds = 0.0;
+    for (auto _ : state)
+        kitSeconds += secondsOf([&] {
+            std::unique_ptr<COnsetTracking> detector;
+            if (COnsetTracking::create(detector, generated::sampleRate, 2) != 0)
+                std::abort();
+            for (int at = 0; at < samples; at += blockSize)
+            {
+                float* channels[] = {const_cast<float*>(track.left.data()) + at, const_cast<float*>(track.right.data()) + at};
+                detector->process(channels, std::min(blockSize, samples - at));
+            }
+            detector->finish();
+            CDaLoopa estimator(3, 2048, 256, tempoBufferSeconds * generated::sampleRate, generated::sampleRate);
+            estimator.analyse(track.left.data());
+            benchmark::DoNotOptimize(estimator.getTempo());
+            benchmark::DoNotOptimize(detector->getOnsetMarks().getCount());
+        });
+    reportAgainstAubio(state, kitSeconds, "onset");
+}
+} // namespace
+
+BENCHMARK(onsetsAndEstimate)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
