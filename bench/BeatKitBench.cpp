@@ -1,7 +1,9 @@
 // The beat-tracking kit over 300 s of generated drums, in × realtime, beside aubio on the same WAV
-// file in the same run: "onsetsAndEstimate" against `aubio onset`. The counter "vs_aubio" is the
+// file in the same run: "onsetsAndEstimate" against `aubio onset`, "wholeKit" (pre-analysis and
+// tracking as the tempo analysis drives it) against `aubio tempo`. The counter "vs_aubio" is the
 // kit's time over aubio's; aubio's time includes starting its process.
 #include "analysis/beatkit/CDaLoopa.h"
+#include "analysis/beatkit/CaufTAKT_If.h"
 #include "analysis/beatkit/COnsetTracking.h"
 #include "tests/analysis/GeneratedAudio.h"
 #include "tests/support/ToolRunner.h"
@@ -55,6 +57,18 @@ double secondsOf(Body body)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Hands the track to process in stereo blocks of 1024, as the tempo analysis does.
+template <typename Process>
+void forEachBlock(const BenchTrack& track, Process process)
+{
+    const auto samples = static_cast<int>(track.left.size());
+    for (int at = 0; at < samples; at += blockSize)
+    {
+        float* channels[] = {const_cast<float*>(track.left.data()) + at, const_cast<float*>(track.right.data()) + at};
+        process(channels, std::min(blockSize, samples - at));
+    }
+}
+
 double aubioSeconds(const std::string& command)
 {
     double best = 1e9;
@@ -78,18 +92,13 @@ void reportAgainstAubio(benchmark::State& state, double kitSeconds, const std::s
 void onsetsAndEstimate(benchmark::State& state)
 {
     const BenchTrack& track = BenchTrack::get();
-    const auto samples = static_cast<int>(track.left.size());
     double kitSeconds = 0.0;
     for (auto _ : state)
         kitSeconds += secondsOf([&] {
             std::unique_ptr<COnsetTracking> detector;
             if (COnsetTracking::create(detector, generated::sampleRate, 2) != 0)
                 std::abort();
-            for (int at = 0; at < samples; at += blockSize)
-            {
-                float* channels[] = {const_cast<float*>(track.left.data()) + at, const_cast<float*>(track.right.data()) + at};
-                detector->process(channels, std::min(blockSize, samples - at));
-            }
+            forEachBlock(track, [&](float** channels, int n) { detector->process(channels, n); });
             detector->finish();
             CDaLoopa estimator(3, 2048, 256, tempoBufferSeconds * generated::sampleRate, generated::sampleRate);
             estimator.analyse(track.left.data());
@@ -98,8 +107,29 @@ void onsetsAndEstimate(benchmark::State& state)
         });
     reportAgainstAubio(state, kitSeconds, "onset");
 }
+
+void wholeKit(benchmark::State& state)
+{
+    const BenchTrack& track = BenchTrack::get();
+    double kitSeconds = 0.0;
+    for (auto _ : state)
+        kitSeconds += secondsOf([&] {
+            CaufTAKT_If* kit = nullptr;
+            if (CaufTAKT_If::CreateInstance(&kit, generated::sampleRate, 2) != 0)
+                std::abort();
+            forEachBlock(track, [&](float** channels, int n) { kit->PreAnalysis(channels, n); });
+            kit->FinishPreAnalysis(true);
+            kit->SetInitialBPMEstimate(kit->GetBPMEstimate());
+            if (kit->Process(0.0f, 0, false, false) != 0)
+                std::abort();
+            benchmark::DoNotOptimize(kit->GetBPM());
+            CaufTAKT_If::DestroyInstance(&kit);
+        });
+    reportAgainstAubio(state, kitSeconds, "tempo");
+}
 } // namespace
 
+BENCHMARK(wholeKit)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(onsetsAndEstimate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
