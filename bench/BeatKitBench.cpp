@@ -5,6 +5,7 @@
 #include "analysis/beatkit/CDaLoopa.h"
 #include "analysis/beatkit/CaufTAKT_If.h"
 #include "analysis/beatkit/COnsetTracking.h"
+#include "tests/analysis/AubioJudge.h"
 #include "tests/analysis/GeneratedAudio.h"
 #include "tests/support/ToolRunner.h"
 
@@ -14,7 +15,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 
 namespace
 {
@@ -33,12 +33,7 @@ struct BenchTrack
     BenchTrack()
     {
         folder.getFile().createDirectory();
-        const std::string raw = folder.getFile().getChildFile("drums.f32").getFullPathName().toStdString();
-        wav = folder.getFile().getChildFile("drums.wav").getFullPathName().toStdString();
-        std::ofstream(raw, std::ios::binary).write(reinterpret_cast<const char*>(left.data()),
-                                                   static_cast<std::streamsize>(left.size() * sizeof(float)));
-        if (!runToolQuietly("sox", {"-t", "f32", "-r", "44100", "-c", "1", raw, "-b", "16", wav}))
-            std::abort();
+        wav = writeWavFile(left, folder.getFile().getFullPathName().toStdString(), "drums").string();
     }
     ~BenchTrack() { folder.getFile().deleteRecursively(); }
 
