@@ -25,12 +25,14 @@ int COnsetTracking::create(std::unique_ptr<COnsetTracking>& out, int sampleRate,
         return kitresult::noChannels;
     try
     {
-        out = std::make_unique<COnsetTrackingIntern>(sampleRate, channels, statisticsMs);
-        return out->getOnsetMarks().reserve(onsetCapacity);
+        auto detector = std::make_unique<COnsetTrackingIntern>(sampleRate, channels, statisticsMs);
+        const int reserved = detector->getOnsetMarks().reserve(onsetCapacity);
+        if (reserved == kitresult::ok)
+            out = std::move(detector);
+        return reserved;
     }
     catch (const std::bad_alloc&)
     {
-        out.reset();
         return kitresult::creationFailed;
     }
 }
