@@ -90,4 +90,10 @@ int CaterpillarBlockManager::getFreeCount()
     Lock locked(lock);
     return static_cast<int>(freeList.size());
 }
+
+int CaterpillarBlockManager::getInUseCount()
+{
+    Lock locked(lock);
+    return inUseCount;
+}
 } // namespace vexolin::audioengine

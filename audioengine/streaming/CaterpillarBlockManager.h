@@ -38,6 +38,7 @@ public:
     void returnBlocks(StreamingClip* owner, std::vector<CaterpillarBlock*>& blocks);
 
     int getFreeCount();
+    int getInUseCount();
 
 private:
     class Lock;
