@@ -1,11 +1,8 @@
 // The streaming road: decoded blocks per second through the decoder thread from a FLAC file, each
 // asked for by a buffer and handed back over the rings, beside the flac tool decoding the same file
 // ("flac_blocks_per_s"); and the audio thread's cost of one 64-sample read in steady playback.
-#include "audioengine/plugin_host/AudioPluginManager.h"
 #include "tests/audioengine/streaming/StreamingFixtures.h"
-#include "tests/support/FlacFixture.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "bench/MinuteOfFlac.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,63 +14,24 @@ namespace
 {
 constexpr int blockSize = 8192;
 
-// One minute of stereo 16-bit noise at 44.1 kHz, made once for the whole run, removed at exit.
-struct BenchFile
-{
-    juce::TemporaryFile folder;
-    juce::File flac;
-    int frames = 0;
-
-    BenchFile()
-    {
-        folder.getFile().createDirectory();
-        flac = makeFlacFile(folder.getFile(), {16, 2, 44100, 60.0, {}});
-        if (!flac.existsAsFile())
-            std::abort();
-        frames = 60 * 44100;
-    }
-    ~BenchFile() { folder.getFile().deleteRecursively(); }
-
-    static const BenchFile& get()
-    {
-        static const BenchFile file;
-        return file;
-    }
-};
-
-// A juce reader source that owns the host's reader.
-struct TrackHolder
-{
-    quellor::TrackReader track;
-};
-
-class TrackSource : private TrackHolder, public juce::AudioFormatReaderSource
-{
-public:
-    explicit TrackSource(quellor::TrackReader opened)
-        : TrackHolder{std::move(opened)}, juce::AudioFormatReaderSource(track.reader.get(), false)
-    {
-    }
-};
-
 double flacToolSeconds()
 {
     const auto start = std::chrono::steady_clock::now();
     runTool("flac", {"-d", "-s", "-c", "--force-raw-format", "--endian=little", "--sign=signed",
-                     BenchFile::get().flac.getFullPathName().toStdString()});
+                     MinuteOfFlac::get().flac.getFullPathName().toStdString()});
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void decoderThreadBlocks(benchmark::State& state)
 {
-    const BenchFile& file = BenchFile::get();
-    auto track = quellor::AudioPluginManager::getInstance().createReaderFor(file.flac.createInputStream().release(), true);
-    if (track.reader == nullptr)
+    const MinuteOfFlac& file = MinuteOfFlac::get();
+    TrackSource* source = openTrack(file.flac);
+    if (source == nullptr)
         std::abort();
     DecoderThreadSession session;
     std::int64_t blocks = 0;
     {
-        CaterpillarBuffer buffer(nullptr, new TrackSource(std::move(track)), true, true);
+        CaterpillarBuffer buffer(nullptr, source, true, true);
         buffer.setCurrentBlockOnly(true);
         for (auto _ : state)
             for (int start = 0; start < file.frames; start += blockSize, ++blocks)

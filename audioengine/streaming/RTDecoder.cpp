@@ -42,11 +42,11 @@ RTDecoder::RTDecoder(CaterpillarBlockManager& pool) : juce::Thread("RTDecoder"),
 // At exit the audio thread is gone, so this thread may stand in as the ring's producer.
 RTDecoder::~RTDecoder()
 {
-    if (isThreadRunning())
-    {
-        postDecoderStop();
-        stopThread(-1);
-    }
+    if (!isThreadRunning())
+        return;
+    postDecoderStop();
+    while (!waitForThreadToExit(10))
+        flushDeferredPosts();
 }
 
 void RTDecoder::run()

@@ -2,12 +2,9 @@
 // byte for byte against sox's own decode.
 #include "StreamingFixtures.h"
 
-#include "audioengine/plugin_host/AudioPluginManager.h"
 #include "tests/audioengine/support/HostDecode.h"
 #include "tests/support/FlacFixture.h"
 #include "tests/support/ToolRunner.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
 
@@ -18,27 +15,6 @@ using namespace streaming_test;
 
 namespace
 {
-// A clip's file source: a juce reader source over the host's reader, owning the reader.
-struct TrackHolder
-{
-    quellor::TrackReader track;
-};
-
-class TrackSource : private TrackHolder, public juce::AudioFormatReaderSource
-{
-public:
-    explicit TrackSource(quellor::TrackReader opened)
-        : TrackHolder{std::move(opened)}, juce::AudioFormatReaderSource(track.reader.get(), false)
-    {
-    }
-};
-
-TrackSource* openTrack(const juce::File& file)
-{
-    auto track = quellor::AudioPluginManager::getInstance().createReaderFor(file.createInputStream().release(), true);
-    return track.reader == nullptr ? nullptr : new TrackSource(std::move(track));
-}
-
 // Reads from a buffer as the audio callback does, letting the decoder's replies in between reads.
 class Listener
 {

@@ -98,4 +98,5 @@ TEST(CaterpillarThreads, SoakGivesEveryBlockBackToThePool)
         flushDeferredPosts();
         return pool.getInUseCount() == inUse;
     })) << pool.getInUseCount() - inUse << " blocks still out";
+    EXPECT_TRUE(session.stop());
 }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "audioengine/plugin_host/AudioPluginManager.h"
 #include "audioengine/streaming/CaterpillarBlockManager.h"
 #include "audioengine/streaming/CaterpillarBuffer.h"
 #include "audioengine/streaming/CaterpillarStream.h"
 #include "audioengine/streaming/RTDecoder.h"
 #include "audioengine/streaming/RtcHub.h"
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <chrono>
 #include <cstdint>
@@ -54,6 +55,28 @@ private:
     float scale;
     juce::int64 position = 0;
 };
+
+// A clip's file source: a juce reader source over the host's reader, owning the reader.
+struct TrackHolder
+{
+    quellor::TrackReader track;
+};
+
+class TrackSource : private TrackHolder, public juce::AudioFormatReaderSource
+{
+public:
+    explicit TrackSource(quellor::TrackReader opened)
+        : TrackHolder{std::move(opened)}, juce::AudioFormatReaderSource(track.reader.get(), false)
+    {
+    }
+};
+
+// Null when the host cannot play the file.
+inline TrackSource* openTrack(const juce::File& file)
+{
+    auto track = quellor::AudioPluginManager::getInstance().createReaderFor(file.createInputStream().release(), true);
+    return track.reader == nullptr ? nullptr : new TrackSource(std::move(track));
+}
 
 // Stands in for the decoder thread on the test's thread: records what the audio side posted.
 struct RecordingDecoderSide : rtc::rt2rtdecoder::IRt2RTDecoder
@@ -168,7 +191,11 @@ public:
             return true;
         postDecoderStop();
         const int before = router.stopped;
-        return router.drainUntil([&] { return router.stopped > before; }) && decoder.waitForThreadToExit(10000);
+        const bool answered = router.drainUntil([&] {
+            flushDeferredPosts(); // the stop waits for room in the ring, as the audio callback keeps it
+            return router.stopped > before;
+        });
+        return answered && decoder.waitForThreadToExit(10000);
     }
 
     RTDecoder& decoder;
