@@ -131,9 +131,7 @@ CaterpillarBuffer::Answer CaterpillarBuffer::requestBlock(int start, bool refill
         }
         block = decodeNow(start);
     }
-    ++pendingRequests;
-    if (target != ringTarget)
-        ++pendingSlotRequests;
+    countRequest(target);
     onBlockArrived(block, start, target);
     return Answer::arrived;
 }
@@ -147,6 +145,11 @@ void CaterpillarBuffer::postRequest(int start, bool refillFlag, int target)
         needsFullRefill = true;
         return;
     }
+    countRequest(target);
+}
+
+void CaterpillarBuffer::countRequest(int target)
+{
     ++pendingRequests;
     if (target != ringTarget)
         ++pendingSlotRequests;

@@ -87,6 +87,7 @@ private:
 
     Answer requestBlock(int start, bool refillFlag, int target, CaterpillarBlock*& block);
     void postRequest(int start, bool refillFlag, int target);
+    void countRequest(int target);
     CaterpillarBlock* decodeNow(int start);
     void refill(bool forced);
     CaterpillarBlock* findPreloaded(int start);
