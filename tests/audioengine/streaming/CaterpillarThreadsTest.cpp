@@ -48,8 +48,15 @@ std::unique_ptr<CaterpillarBuffer> makeSoakClip()
     return std::make_unique<CaterpillarBuffer>(nullptr, new RampSource(soakLength), true, true);
 }
 
+// How often the soak met the cases it is there for.
+struct SoakCounts
+{
+    int fullRequestRing = 0;
+    int deletedInFlight = 0;
+};
+
 // One random action of the mix editor or the clip on clip, now and then.
-void actRandomly(std::unique_ptr<CaterpillarBuffer>& clip, std::mt19937& random)
+void actRandomly(std::unique_ptr<CaterpillarBuffer>& clip, std::mt19937& random, SoakCounts& counts)
 {
     std::uniform_int_distribution<int> position(-10000, soakLength + 10000);
     const int action = std::uniform_int_distribution<int>(0, 999)(random);
@@ -64,11 +71,15 @@ void actRandomly(std::unique_ptr<CaterpillarBuffer>& clip, std::mt19937& random)
     else if (action < 14)
         clip->releaseResources();
     else if (action < 16)
+    {
         fillRequestRing();
+        ++counts.fullRequestRing;
+    }
     else if (action < 18)
     {
         clip->setNextReadPosition(position(random));
-        clip = makeSoakClip(); // deleted with its requests in flight
+        counts.deletedInFlight += clip->getPendingRequests() > 0 ? 1 : 0;
+        clip = makeSoakClip();
     }
 }
 } // namespace
@@ -79,6 +90,7 @@ TEST(CaterpillarThreads, SoakGivesEveryBlockBackToThePool)
     const int inUse = pool.getInUseCount();
     DecoderThreadSession session;
     std::mt19937 random(20261216);
+    SoakCounts counts;
 
     std::vector<std::unique_ptr<CaterpillarBuffer>> clips;
     for (int i = 0; i < 3; ++i)
@@ -89,10 +101,12 @@ TEST(CaterpillarThreads, SoakGivesEveryBlockBackToThePool)
         session.router.drain();
         flushDeferredPosts();
         auto& clip = clips[std::size_t(played / out.getNumSamples()) % clips.size()];
-        actRandomly(clip, random);
+        actRandomly(clip, random, counts);
         clip->getNextAudioBlock(juce::AudioSourceChannelInfo(out));
     }
     clips.clear();
+    EXPECT_GT(counts.fullRequestRing, 0);
+    EXPECT_GT(counts.deletedInFlight, 0);
 
     EXPECT_TRUE(session.router.drainUntil([&] {
         flushDeferredPosts();
