@@ -3,7 +3,7 @@
 // libFLAC, so the counter "vs_flac" (the host's time over the tool's) is the host's overhead. The
 // tool's time includes starting the process and its MD5 check, which the host leaves off.
 #include "audioengine/plugin_host/AudioPluginManager.h"
-#include "tests/support/FlacFixture.h"
+#include "bench/MinuteOfFlac.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,33 +13,11 @@ namespace
 {
 constexpr int chunkFrames = 4096;
 
-// One minute of stereo 16-bit noise at 44.1 kHz, made once for the whole run, removed at exit.
-struct BenchFile
-{
-    juce::TemporaryFile folder;
-    juce::File flac;
-
-    BenchFile()
-    {
-        folder.getFile().createDirectory();
-        flac = makeFlacFile(folder.getFile(), {16, 2, 44100, 60.0, {}});
-        if (!flac.existsAsFile())
-            std::abort();
-    }
-    ~BenchFile() { folder.getFile().deleteRecursively(); }
-
-    static const BenchFile& get()
-    {
-        static const BenchFile file;
-        return file;
-    }
-};
-
 double flacToolSeconds()
 {
     const auto start = std::chrono::steady_clock::now();
     if (!runToolQuietly("flac", {"-d", "-s", "-f", "--force-raw-format", "--endian=little", "--sign=signed", "-o",
-                                 "/dev/null", BenchFile::get().flac.getFullPathName().toStdString()}))
+                                 "/dev/null", MinuteOfFlac::get().flac.getFullPathName().toStdString()}))
         std::abort();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -59,7 +37,7 @@ std::int64_t decodeThroughHost(const juce::File& file, std::vector<float>& left,
 
 void hostDecode(benchmark::State& state)
 {
-    const juce::File& file = BenchFile::get().flac;
+    const juce::File& file = MinuteOfFlac::get().flac;
     std::vector<float> left(chunkFrames), right(chunkFrames);
     std::int64_t frames = 0;
     const auto start = std::chrono::steady_clock::now();

@@ -1,0 +1,117 @@
+#include "audioengine/streaming/RTDecoder.h"
+
+#include "audioengine/streaming/CaterpillarBlockManager.h"
+#include "audioengine/streaming/CaterpillarStream.h"
+#include "audioengine/streaming/RtcHub.h"
+
+#include <stdexcept>
+
+namespace vexolin::audioengine
+{
+namespace
+{
+// JUCE 7 has five priorities for threads without real-time privileges.
+juce::Thread::Priority juceThreadPriority(int priority)
+{
+    if (priority >= 8)
+        return juce::Thread::Priority::highest;
+    if (priority >= 6)
+        return juce::Thread::Priority::high;
+    if (priority >= 4)
+        return juce::Thread::Priority::normal;
+    if (priority >= 2)
+        return juce::Thread::Priority::low;
+    return juce::Thread::Priority::background;
+}
+} // namespace
+
+RTDecoder& RTDecoder::getInstance(int priority, unsigned poolInitialCount)
+{
+    // The hub is made first, so it outlives the thread that uses it.
+    getRtcHub();
+    static RTDecoder decoder(CaterpillarBlockManager::getInstance(poolInitialCount));
+    if (!decoder.isThreadRunning())
+        decoder.startThread(juceThreadPriority(priority));
+    return decoder;
+}
+
+RTDecoder::RTDecoder(CaterpillarBlockManager& pool) : juce::Thread("RTDecoder"), pool(pool)
+{
+}
+
+// At exit the audio thread is gone, so this thread may stand in as the ring's producer.
+RTDecoder::~RTDecoder()
+{
+    if (!isThreadRunning())
+        return;
+    postDecoderStop();
+    while (!waitForThreadToExit(10))
+        flushDeferredPosts();
+}
+
+void RTDecoder::run()
+{
+    bool wait = true;
+    while (!threadShouldExit())
+    {
+        try
+        {
+            wait = !dispatchDecoderMessage(*this, wait);
+        }
+        catch (...)
+        {
+            wait = false;
+        }
+    }
+}
+
+void RTDecoder::decodeBlock(const rtc::RTDecoderRequest* request)
+{
+    rtc::RTDecoderRequest reply = *request;
+    CaterpillarBlock* block = nullptr;
+    try
+    {
+        CaterpillarStream::Reading reading(request->clip);
+        if (reading.source() == nullptr)
+            return; // the buffer that asked is gone: nobody waits for the reply
+        block = pool.getFreeBlock(nullptr, 0);
+        if (block == nullptr)
+            throw std::runtime_error("no free block");
+        juce::PositionableAudioSource& source = *reading.source();
+        if (source.getNextReadPosition() != request->start)
+            source.setNextReadPosition(request->start);
+        source.getNextAudioBlock(juce::AudioSourceChannelInfo(block, 0, block->getNumSamples()));
+        reply.block = block;
+    }
+    catch (...)
+    {
+        pool.returnBlock(nullptr, block);
+        reply.block = nullptr;
+    }
+    try
+    {
+        postBlockDecoded(reply);
+    }
+    catch (...)
+    {
+        pool.returnBlock(nullptr, reply.block);
+        throw;
+    }
+}
+
+void RTDecoder::returnBlock(const rtc::BlockReturn* blockReturn)
+{
+    pool.returnBlock(blockReturn->clip, blockReturn->block);
+}
+
+void RTDecoder::stopDecoder()
+{
+    signalThreadShouldExit();
+    postDecoderStopped();
+}
+
+void RTDecoder::echo(std::int32_t value)
+{
+    postEchoReply(value);
+}
+} // namespace vexolin::audioengine

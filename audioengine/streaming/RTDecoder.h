@@ -1,0 +1,35 @@
+#pragma once
+
+#include "audioengine/streaming/RtcHandlers.h"
+
+#include <juce_core/juce_core.h>
+
+namespace vexolin::audioengine
+{
+class CaterpillarBlockManager;
+
+// The "RTDecoder" thread: serves the audio thread's decode requests one at a time, each with one
+// pool block of decoded audio, and gives blocks back to the pool for it.
+class RTDecoder : public juce::Thread, public rtc::rt2rtdecoder::IRt2RTDecoder
+{
+public:
+    // The process's decoder thread, started at priority (0 to 10) when it is not running; the pool
+    // is made with poolInitialCount if it does not exist yet. Destroyed at exit.
+    static RTDecoder& getInstance(int priority, unsigned poolInitialCount);
+
+    ~RTDecoder() override;
+
+    void run() override;
+
+    void decodeBlock(const rtc::RTDecoderRequest* request) override;
+    void returnBlock(const rtc::BlockReturn* blockReturn) override;
+    // Leaves the loop after this message and answers 710.
+    void stopDecoder() override;
+    void echo(std::int32_t value) override;
+
+private:
+    explicit RTDecoder(CaterpillarBlockManager& pool);
+
+    CaterpillarBlockManager& pool;
+};
+} // namespace vexolin::audioengine
