@@ -29,13 +29,13 @@ struct StretchChain
     }
 
     // Blocks as a clip's render asks for them: the position advances by the tempo.
-    void render(StereoOutput& out, int from, int frames, double tempoRatio, int blockSize = 64)
+    void render(StereoOutput& out, int from, int frames, double tempoRatio, int blockSize = 64, bool jump = false)
     {
         for (int done = 0; done < frames; done += blockSize)
         {
             const int count = std::min(blockSize, frames - done);
             stretch.process(position, 1.0, tempoRatio, out.left.data() + from + done,
-                            out.right.data() + from + done, count, false);
+                            out.right.data() + from + done, count, done == 0 && jump);
             position += count * std::abs(tempoRatio);
         }
     }
@@ -211,14 +211,21 @@ TEST(TimeStretch, ClicksOnTheBeatGridComeAtTheStretchedTempo)
     EXPECT_NEAR(meanGap, 18375.0, 183.75) << times.size() << " onsets";
 }
 
-// Tempo 0.1 with a grid: a phase shift of 512 input samples would lengthen a segment by 5120
-// output samples; the segment must stay inside its buffer (judged by the address sanitizer).
-TEST(TimeStretch, VerySlowTempoOnAGridKeepsSegmentsInsideTheirBuffer)
+// A phase shift of up to 512 input samples lengthens a segment by shift / ratio output samples:
+// at tempo 0.2 on a grid entry every 1080 samples (segments of 5400 output samples) it would pass
+// the end of the segment buffer. Jumps to odd positions make large shifts; the address sanitizer
+// judges that segments stay inside their buffer.
+TEST(TimeStretch, SlowTempoPhaseShiftsKeepSegmentsInsideTheirBuffer)
 {
-    StretchChain chain(noise(), beatsEvery(2000, 80));
-    const auto out = chain.render(150000, 0.1).interleaved();
-    for (const float sample : out)
-        ASSERT_TRUE(std::isfinite(sample));
+    StretchChain chain(noise(), beatsEvery(2160, 80));
+    StereoOutput out(12000);
+    for (int jump = 0; jump < 40; ++jump)
+    {
+        chain.position = 30000.0 + jump * 1031.0;
+        chain.render(out, 0, 12000, 0.2, 64, true);
+        for (const float sample : out.interleaved())
+            ASSERT_TRUE(std::isfinite(sample));
+    }
 }
 
 TEST(TimeStretch, SteadyBlocksOfConverterAndStretcherAllocateNothing)
