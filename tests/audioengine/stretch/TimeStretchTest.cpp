@@ -218,11 +218,11 @@ TEST(TimeStretch, ClicksOnTheBeatGridComeAtTheStretchedTempo)
 TEST(TimeStretch, SlowTempoPhaseShiftsKeepSegmentsInsideTheirBuffer)
 {
     StretchChain chain(noise(), beatsEvery(2160, 80));
-    StereoOutput out(12000);
+    StereoOutput out(20000);
     for (int jump = 0; jump < 40; ++jump)
     {
         chain.position = 30000.0 + jump * 1031.0;
-        chain.render(out, 0, 12000, 0.2, 64, true);
+        chain.render(out, 0, 20000, 0.2, 64, true);
         for (const float sample : out.interleaved())
             ASSERT_TRUE(std::isfinite(sample));
     }
