@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <random>
+#include <set>
 #include <sstream>
 
 using namespace vexolin::audioengine;
@@ -118,14 +121,48 @@ TEST(TimeStretch, WithoutAGridHalfTempoTakesSegmentsOf1808InputSamplesFor3616Out
     EXPECT_EQ(chain.stretch.getInputSegmentLength(), 1808.0);
 }
 
+// Notes the output time of every splice: the stretcher fetches the old segment's 1000-sample
+// continuation (the search's reference) once per splice.
+struct SpliceRecorder : IStretchableAudio
+{
+    explicit SpliceRecorder(IStretchableAudio& stage) : input(stage) {}
+    void process(double position, double speed, double ratio, float* left, float* right, int count,
+                 bool jump) override
+    {
+        if (count == 1000)
+            spliceTimes.push_back(outputTime);
+        input.process(position, speed, ratio, left, right, count, jump);
+    }
+    IStretchableAudio& input;
+    int outputTime = 0;
+    std::vector<int> spliceTimes;
+};
+
 // Beats every 22050 samples put a grid entry every 11025: at ratio 1.2 three segments of 3675
-// input samples fill it, each 3062.5 output samples long.
+// input samples fill it, each 3062.5 output samples long, so with the fraction carried from one
+// segment to the next they last 3062 and 3063 samples, 3062.5 on average.
 TEST(TimeStretch, OnABeatGridEachHalfBeatHoldsAWholeNumberOfSegments)
 {
-    StretchChain chain(noise(), beatsEvery(22050, 8));
-    chain.render(60000, 1.2);
+    StretchChain chain(noise(), beatsEvery(22050, 12));
+    SpliceRecorder recorder(chain.converter);
+    chain.stretch.setInput(&recorder);
+    StereoOutput out(1);
+    for (; recorder.outputTime < 200000; ++recorder.outputTime)
+        chain.render(out, 0, 1, 1.2, 1);
     EXPECT_EQ(chain.stretch.getInputSegmentLength(), 3675.0);
     EXPECT_EQ(chain.stretch.getOutputSegmentLength(), 3062.5);
+
+    // The first half-beats shift their splices by up to 512 input samples each until the phase
+    // settles; the second half of the run is settled.
+    std::vector<int> times;
+    std::copy_if(recorder.spliceTimes.begin(), recorder.spliceTimes.end(), std::back_inserter(times),
+                 [](int t) { return t >= 100000; });
+    ASSERT_GT(times.size(), 30u);
+    std::set<int> lengths;
+    for (std::size_t i = 1; i < times.size(); ++i)
+        lengths.insert(times[i] - times[i - 1]);
+    EXPECT_EQ(lengths, (std::set<int>{3062, 3063}));
+    EXPECT_NEAR(double(times.back() - times.front()) / double(times.size() - 1), 3062.5, 0.1);
 }
 
 TEST(TimeStretch, ARatioAbove2IsClampedTo2)
