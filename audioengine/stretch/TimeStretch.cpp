@@ -121,7 +121,6 @@ void TimeStretch::restartAt(double position)
     segmentRemaining = crossfadeRemaining = 0;
     prefetchPosition = nextInputStart;
     timelinePosition = clampedToZero(position);
-    samplesOut = static_cast<std::int64_t>(nextInputStart);
     sourcePosition = clampedToZero(position);
 }
 
@@ -136,7 +135,6 @@ void TimeStretch::updateRatio(double speed, double tempoRatio)
             segmentRemaining = crossfadeRemaining = 0;
             nextInputStart = clampedToZero(nextInputStart - inputSegmentLength);
             timelinePosition = nextInputStart;
-            samplesOut = static_cast<std::int64_t>(nextInputStart);
         }
         ratio = newRatio;
         replan = true;
@@ -199,7 +197,6 @@ void TimeStretch::copySegment(Outputs out, int at, int count, double speed)
 
 void TimeStretch::advance(int count, double speed)
 {
-    samplesOut += count;
     segmentOffset += count;
     sourcePosition += count * speed;
     timelinePosition += count * signedRatio;

@@ -93,7 +93,6 @@ private:
     double sourcePosition = 0.0;
     double timelinePosition = 0.0;
     double signedRatio = 1.0;
-    std::int64_t samplesOut = 0;
     int prefetchRemaining = 3616;
     double prefetchPosition = 0.0;
     float fadeStep = 1.0f / 512.0f;
