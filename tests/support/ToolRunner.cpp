@@ -7,18 +7,38 @@
 
 namespace bp = boost::process;
 
-std::string runTool(const std::string& program, const std::vector<std::string>& arguments)
+namespace
+{
+boost::filesystem::path toolPath(const std::string& program)
 {
     const auto path = bp::search_path(program);
     if (path.empty())
         throw std::runtime_error(program + " is not installed (scripts/setup installs it)");
-    bp::ipstream output;
-    bp::child tool(path, arguments, bp::std_out > output, bp::std_err > bp::null);
-    std::string text((std::istreambuf_iterator<char>(output)), std::istreambuf_iterator<char>());
+    return path;
+}
+
+std::string finished(bp::child& tool, bp::ipstream& stream, const std::string& program)
+{
+    std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
     tool.wait();
     if (tool.exit_code() != 0)
         throw std::runtime_error(program + " failed with exit code " + std::to_string(tool.exit_code()));
     return text;
+}
+} // namespace
+
+std::string runTool(const std::string& program, const std::vector<std::string>& arguments)
+{
+    bp::ipstream output;
+    bp::child tool(toolPath(program), arguments, bp::std_out > output, bp::std_err > bp::null);
+    return finished(tool, output, program);
+}
+
+std::string runToolForReport(const std::string& program, const std::vector<std::string>& arguments)
+{
+    bp::ipstream report;
+    bp::child tool(toolPath(program), arguments, bp::std_out > bp::null, bp::std_err > report);
+    return finished(tool, report, program);
 }
 
 bool runToolQuietly(const std::string& program, const std::vector<std::string>& arguments)

@@ -10,3 +10,6 @@ std::string runTool(const std::string& program, const std::vector<std::string>& 
 
 // The same for tools that only make fixtures: true when the tool exited with success.
 bool runToolQuietly(const std::string& program, const std::vector<std::string>& arguments);
+
+// The same, returning what the tool wrote to standard error, where sox's stat effect reports.
+std::string runToolForReport(const std::string& program, const std::vector<std::string>& arguments);

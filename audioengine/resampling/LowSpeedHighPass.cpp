@@ -1,0 +1,45 @@
+#include "audioengine/resampling/LowSpeedHighPass.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace vexolin::audioengine
+{
+namespace
+{
+// Keeps the recursion out of the denormal range on silence.
+constexpr float antiDenormal = 1e-20f;
+} // namespace
+
+LowSpeedHighPass::Coefficients LowSpeedHighPass::coefficients()
+{
+    const double w0 = 2.0 * std::numbers::pi * 20.0 / 44100.0;
+    const double alpha = std::sin(w0) * 0.7142857142857143;
+    const double a0 = 1.0 + alpha;
+    const double cosW0 = std::cos(w0);
+    return {static_cast<float>((1.0 + cosW0) / 2.0 / a0), static_cast<float>(-(1.0 + cosW0) / a0),
+            static_cast<float>(2.0 * cosW0 / a0), static_cast<float>(-(1.0 - alpha) / a0)};
+}
+
+void LowSpeedHighPass::clear()
+{
+    state = {};
+}
+
+void LowSpeedHighPass::process(float* samples, int count, int channel, float dryWeight)
+{
+    static const Coefficients k = coefficients();
+    auto& s = state[static_cast<std::size_t>(channel)];
+    const float wetWeight = 1.0f - dryWeight;
+    for (int i = 0; i < count; ++i)
+    {
+        const float x = samples[i];
+        const float y = antiDenormal + k.b0 * (x + s.x2) + k.b1 * s.x1 + k.c1 * s.y1 + k.c2 * s.y2;
+        s.x2 = s.x1;
+        s.x1 = x;
+        s.y2 = s.y1;
+        s.y1 = y;
+        samples[i] = dryWeight == 0.0f ? y : dryWeight * x + wetWeight * y;
+    }
+}
+} // namespace vexolin::audioengine
