@@ -11,7 +11,8 @@ class MusicRepository;
 // skipped. With recurse, a listed folder is searched below (links followed without cycles) and
 // imported with a batch of its own; a file that fails there is logged and passed over, and a failed
 // batch insert is logged with the number of entries rolled back and ends that folder. A listed
-// path that fails is skipped. ImportCancelException from a hook stops everything at once: the
-// unfinished batch is not inserted, committed batches stay.
+// path that fails is skipped; the listed files' batch is inserted last, and its failure throws
+// std::runtime_error. ImportCancelException from a hook stops everything at once: the unfinished
+// batch is not inserted, committed batches stay.
 void importTrackFiles(MusicRepository& repository, tl::IImport& importer, tl::DiscIdInterface& discIds,
                       const juce::StringArray& paths, bool recurse);

@@ -2,6 +2,7 @@
 
 #include "plugins/common/ITag.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <vector>
