@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace tl
@@ -27,11 +28,29 @@ juce::String latin1(const char* bytes, int count)
     return text;
 }
 
+// Without a character cut off at the end (a text truncated by its writer), when that is all that
+// makes the bytes invalid.
+int withoutCutCharacter(const char* bytes, int count)
+{
+    constexpr int longestTail = 3;
+    for (int cut = 1; cut <= longestTail && cut < count; ++cut)
+        if (juce::CharPointer_UTF8::isValidString(bytes, count - cut))
+            return count - cut;
+    return count;
+}
+
+// 8-bit text: UTF-8, else Latin-1 when latin1Fallback is set.
 juce::String eightBitText(const char* bytes, int count, bool latin1Fallback)
 {
-    if (!latin1Fallback || juce::CharPointer_UTF8::isValidString(bytes, count))
-        return juce::String::fromUTF8(bytes, count);
-    return latin1(bytes, count);
+    if (!juce::CharPointer_UTF8::isValidString(bytes, count))
+    {
+        if (latin1Fallback)
+            return latin1(bytes, count);
+        count = withoutCutCharacter(bytes, count);
+    }
+    // The copy ends in a zero, so a sequence still broken cannot make the decoder read past it.
+    const std::string terminated(bytes, size_t(count));
+    return juce::String(juce::CharPointer_UTF8(terminated.c_str()));
 }
 
 // Little-endian units up to the first zero unit, at most count of them; JUCE joins surrogate pairs.

@@ -109,6 +109,7 @@ TEST(TagInserter, ReportedTagsFillTheColumnsByTheInsertionRules)
         {"Latin-1 when not UTF-8", frame(tagId("TIT2"), 1, "Caf\xe9"), title, juce::String::fromUTF8("Café")},
         {"code page text is UTF-8", frame(tagId("TIT2"), 2, "Caf\xc3\xa9"), title, juce::String::fromUTF8("Café")},
         {"unknown key ignored", named("Mood", "calm"), title, "Before"},
+        {"UTF-8 cut inside a character", named("Title", "Song \xe2\x80"), title, "Song"},
     };
     const auto names = TagInserter::createTagNameMap();
     for (const InserterCase& c : cases)
