@@ -258,7 +258,9 @@ TEST_F(FLACContainerTest, DamagedTotalGivesWayToTheFramesInTheFile)
         plugin.getFormat(instance, &format);
         EXPECT_EQ(format.frameCount, 8000) << (exact ? "exact" : "quick");
         if (exact)
+        {
             EXPECT_EQ(opened->sampleIndex.back(), 41 * 192) << "the short last frame is indexed";
+        }
         plugin.close(instance);
         instance = nullptr;
     }
