@@ -1,6 +1,8 @@
-// Layer III decoding speed of the program's own decoder against libmpg123, on the same 320 kbit/s
-// and VBR streams. Prints each decoder's speed and, at the end, our time over mpg123's.
+// Layer III and layer II decoding speed of the program's own decoders against libmpg123, on the same
+// 20 s streams (lame at 320 kbit/s and VBR, twolame at 192 kbit/s). Prints each decoder's speed and,
+// at the end, our time over mpg123's per stream.
 #include "foundation/osal/ProcessLauncher.h"
+#include "plugins/codec_mpa/layers/L2Decoder.h"
 #include "plugins/codec_mpa/layers/L3Decoder.h"
 #include "tests/plugins/mpeg/MpegFrameSplitter.h"
 
@@ -12,34 +14,38 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
 {
 struct Stream
 {
+    const char* name;
+    int layer;
     std::vector<uint8_t> bytes;
     std::vector<mpegtest::Frame> frames;
     double seconds = 0;
 };
 
-Stream encode(const std::vector<std::string>& lameOptions, const std::string& name)
+// The encoder's command line without its input and output, which are appended.
+Stream encode(const char* name, const char* file, int layer, std::vector<std::string> encoder)
 {
     const auto folder = std::filesystem::temp_directory_path() / "vantrelle-mpeg-bench";
     std::filesystem::create_directories(folder);
     const auto wav = folder / "signal.wav";
-    const auto mp3 = folder / (name + ".mp3");
-    std::vector<std::string> lame{"lame", "--quiet", "-t"};
-    lame.insert(lame.end(), lameOptions.begin(), lameOptions.end());
-    lame.insert(lame.end(), {wav.string(), mp3.string()});
+    const auto mp3 = folder / file;
+    encoder.insert(encoder.end(), {wav.string(), mp3.string()});
     if (osal::runProgram({"sox", "-R", "-n", "-r", "44100", "-c", "2", "-b", "16", wav.string(), "synth", "20", "sine",
                           "100-9000", "square", "220", "synth", "20", "pinknoise", "mix", "tremolo", "5", "95", "vol",
                           "0.6"}) != 0
-        || osal::runProgram(lame) != 0)
+        || osal::runProgram(encoder) != 0)
         std::abort();
-    Stream s;
+    Stream s{name, layer, {}, {}, 0};
     std::ifstream in(mp3, std::ios::binary);
     s.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     s.frames = mpegtest::splitFrames(s.bytes);
@@ -47,14 +53,26 @@ Stream encode(const std::vector<std::string>& lameOptions, const std::string& na
     return s;
 }
 
+constexpr int streamCount = 3;
+
 const Stream& stream(int which)
 {
-    static const Stream cbr = encode({"-b", "320"}, "cbr320");
-    static const Stream vbr = encode({"-V", "2"}, "vbr");
-    return which == 0 ? cbr : vbr;
+    static const Stream streams[streamCount] = {
+        encode("320 kbit/s layer III", "cbr320.mp3", 3, {"lame", "--quiet", "-t", "-b", "320"}),
+        encode("VBR -V 2 layer III", "vbr.mp3", 3, {"lame", "--quiet", "-t", "-V", "2"}),
+        encode("192 kbit/s layer II", "cbr192.mp2", 2, {"twolame", "--quiet", "-b", "192"}),
+    };
+    return streams[which];
 }
 
-size_t decodeOwn(const Stream& s, vosk::L3Decoder& decoder, std::vector<float>& out)
+std::unique_ptr<vosk::IVoskDecoderInt> decoderFor(const Stream& s)
+{
+    if (s.layer == 2)
+        return std::make_unique<vosk::L2Decoder>();
+    return std::make_unique<vosk::L3Decoder>();
+}
+
+size_t decodeOwn(const Stream& s, vosk::IVoskDecoderInt& decoder, std::vector<float>& out)
 {
     decoder.reset();
     size_t total = 0;
@@ -99,10 +117,11 @@ mpg123_handle* newMpg123()
 void ownDecoder(benchmark::State& state)
 {
     const Stream& s = stream(static_cast<int>(state.range(0)));
-    vosk::L3Decoder decoder;
+    const auto decoder = decoderFor(s);
     std::vector<float> out(2304);
     for (auto _ : state)
-        benchmark::DoNotOptimize(decodeOwn(s, decoder, out));
+        benchmark::DoNotOptimize(decodeOwn(s, *decoder, out));
+    state.SetLabel(s.name);
     state.counters["x_realtime"] = benchmark::Counter(s.seconds, benchmark::Counter::kIsIterationInvariantRate);
 }
 
@@ -112,22 +131,29 @@ void mpg123Decoder(benchmark::State& state)
     mpg123_handle* handle = newMpg123();
     for (auto _ : state)
         benchmark::DoNotOptimize(decodeMpg123(s, handle));
-    state.SetLabel(mpg123_current_decoder(handle));
+    state.SetLabel(std::string(s.name) + ", " + mpg123_current_decoder(handle));
     state.counters["x_realtime"] = benchmark::Counter(s.seconds, benchmark::Counter::kIsIterationInvariantRate);
     mpg123_delete(handle);
 }
 
-BENCHMARK(ownDecoder)->ArgName("vbr")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(mpg123Decoder)->ArgName("vbr")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ownDecoder)->ArgName("stream")->DenseRange(0, streamCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(mpg123Decoder)->ArgName("stream")->DenseRange(0, streamCount - 1)->Unit(benchmark::kMillisecond);
 
-template <typename Decode> double fastestSeconds(Decode decode)
+double secondsOf(const std::function<void()>& decode)
 {
-    double best = 1e9;
-    for (int i = 0; i < 15; ++i)
+    const auto start = std::chrono::steady_clock::now();
+    decode();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The fastest of many runs of each, taken in turns so that a busy machine slows both alike.
+std::pair<double, double> fastestInTurns(const std::function<void()>& own, const std::function<void()>& reference)
+{
+    std::pair<double, double> best{1e9, 1e9};
+    for (int i = 0; i < 40; ++i)
     {
-        const auto start = std::chrono::steady_clock::now();
-        decode();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best.first = std::min(best.first, secondsOf(own));
+        best.second = std::min(best.second, secondsOf(reference));
     }
     return best;
 }
@@ -137,16 +163,16 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    vosk::L3Decoder decoder;
     std::vector<float> out(2304);
     mpg123_handle* handle = newMpg123();
-    for (int which : {0, 1})
+    for (int which = 0; which < streamCount; ++which)
     {
         const Stream& s = stream(which);
-        const double own = fastestSeconds([&] { decodeOwn(s, decoder, out); });
-        const double reference = fastestSeconds([&] { decodeMpg123(s, handle); });
-        std::printf("%s: own/mpg123 time ratio %.2f (own %.1f ms, mpg123 %.1f ms for %.0f s of audio)\n",
-                    which == 0 ? "320 kbit/s" : "VBR -V 2", own / reference, own * 1e3, reference * 1e3, s.seconds);
+        const auto decoder = decoderFor(s);
+        const auto [own, reference] =
+            fastestInTurns([&] { decodeOwn(s, *decoder, out); }, [&] { decodeMpg123(s, handle); });
+        std::printf("%s: own/mpg123 time ratio %.2f (own %.1f ms, mpg123 %.1f ms for %.0f s of audio)\n", s.name,
+                    own / reference, own * 1e3, reference * 1e3, s.seconds);
     }
     mpg123_delete(handle);
     benchmark::Shutdown();

@@ -19,3 +19,11 @@ VANTRELLE_EVENT_ARCHIVE_IDENTITY(FilterParamChangeEvent, filterParamChangeEvent)
 VANTRELLE_EVENT_ARCHIVE_IDENTITY(PeqParamChangeEvent, peqParamChangeEvent)
 VANTRELLE_EVENT_ARCHIVE_IDENTITY(TransParamChangeEvent, transParamChangeEvent)
 VANTRELLE_EVENT_ARCHIVE_IDENTITY(ReverbParamChangeEvent, reverbParamChangeEvent)
+
+namespace vexolin::audioengine
+{
+// Defined beside the archive forms. The kept reference below makes every program that includes this
+// header link them, and with them the export registrations that archiving through base pointers needs.
+extern const bool eventArchiveFormsLinked;
+__attribute__((used)) static const bool* const linksEventArchiveForms = &eventArchiveFormsLinked;
+} // namespace vexolin::audioengine

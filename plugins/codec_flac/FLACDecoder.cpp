@@ -1,6 +1,7 @@
 #include "plugins/codec_flac/FLACDecoder.h"
 
 #include "plugins/codec_flac/FlacFrameDecoding.h"
+#include "plugins/common/ByteOrder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +23,7 @@ bool takeStreamInfo(const std::uint8_t* codec, unsigned codecLength, FlacDecoder
     if (codecLength < flacStreamInfoDescriptionSize || std::memcmp(codec, "fLaC", 4) != 0)
         return false;
     const unsigned type = codec[4] & 0x7F;
-    const unsigned length = unsigned(codec[5]) << 16 | unsigned(codec[6]) << 8 | codec[7];
+    const auto length = unsigned(bigEndianValue(reinterpret_cast<const std::uint8_t*>(codec) + 5, 3));
     if (type != 0 || length < streamInfoSize)
         return false;
     const std::uint8_t header[] = {'f', 'L', 'a', 'C', 0x80, 0, 0, streamInfoSize};

@@ -1,5 +1,7 @@
 #include "plugins/common/ByteReaders.h"
 
+#include "plugins/common/ByteOrder.h"
+
 namespace quellor
 {
 namespace
@@ -11,10 +13,7 @@ std::uint64_t readBytes(SeekableReadInterface& reader, bool bigEndian, std::int6
     const int got = reader.read(bytes, size);
     if (counter != nullptr && got > 0)
         *counter += got;
-    std::uint64_t value = 0;
-    for (int i = 0; i < size; ++i)
-        value |= std::uint64_t(bytes[bigEndian ? i : size - 1 - i]) << (8 * (size - 1 - i));
-    return value;
+    return bigEndian ? bigEndianValue(bytes, size) : littleEndianValue(bytes, size);
 }
 } // namespace
 

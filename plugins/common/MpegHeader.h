@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plugins/common/ByteOrder.h"
+
 #include <cstdint>
 
 namespace quellor
@@ -9,7 +11,7 @@ constexpr int mpegHeaderSize = 4;
 // The 32 header bits from the four bytes at bytes, most significant first.
 inline std::uint32_t mpegHeaderBits(const std::uint8_t* bytes)
 {
-    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
+    return std::uint32_t(bigEndianValue(bytes, 4));
 }
 
 // Frames of one stream share a class (see headerClass); a table of this many counters holds every class.

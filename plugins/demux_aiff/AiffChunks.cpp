@@ -1,5 +1,6 @@
 #include "plugins/demux_aiff/AiffChunks.h"
 
+#include "plugins/common/ByteOrder.h"
 #include "plugins/common/ByteReaders.h"
 
 #include <cmath>
@@ -26,7 +27,7 @@ std::optional<AiffChunk> readAiffChunk(SeekableReadInterface& reader)
     std::uint8_t size[4];
     if (reader.read(chunk.id.data(), 4) != 4 || reader.read(size, 4) != 4)
         return std::nullopt;
-    chunk.size = std::uint32_t(size[0]) << 24 | std::uint32_t(size[1]) << 16 | std::uint32_t(size[2]) << 8 | size[3];
+    chunk.size = std::uint32_t(bigEndianValue(size, 4));
     chunk.dataStart = reader.getPosition();
     const std::int64_t next = evenUp(chunk.dataStart + chunk.size);
     chunk.truncated = next > reader.getLength();

@@ -4,6 +4,7 @@
 #include "plugins/common/ByteReaders.h"
 #include "plugins/common/GuardedEntry.h"
 #include "plugins/demux_aiff/AiffChunks.h"
+#include "plugins/common/Magic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,10 +67,10 @@ std::vector<AiffChunk> readForm(SeekableReadInterface& reader, bool& compressed)
     if (!form || !form->is("FORM") || form->dataStart > reader.getLength())
         throw PcmParseFailure{refused};
     reader.setPosition(form->dataStart);
-    char type[4];
-    if (reader.read(type, 4) != 4 || (std::memcmp(type, "AIFF", 4) != 0 && std::memcmp(type, "AIFC", 4) != 0))
+    const auto type = readFourCC(reader);
+    if (!type || (!type->is("AIFF") && !type->is("AIFC")))
         throw PcmParseFailure{refused};
-    compressed = type[3] == 'C';
+    compressed = type->is("AIFC");
     const std::int64_t formDataEnd = form->dataStart + form->size;
     const std::int64_t formEnd = formDataEnd + (formDataEnd & 1);
     std::vector<AiffChunk> chunks = readAiffChunks(reader, formEnd);
@@ -157,9 +158,7 @@ const ContainerDescription aiffDescription{L"AIFF container plugin by Zembra AB"
 void* AiffContainer::open(AudioPluginManagerInterface* host, SeekableReadInterface* reader, ITag*)
 {
     return guardedEntry<void*>(host, nullptr, [&]() -> void* {
-        char magic[4];
-        if (remainingBytes(*reader) < minimumFileSize || reader->read(magic, 4) != 4 ||
-            std::memcmp(magic, "FORM", 4) != 0)
+        if (!readsMagic(*reader, "FORM", minimumFileSize))
             return nullptr;
         reader->skip(-4);
         auto aiff = std::make_unique<PcmContainerInstance>(reader);

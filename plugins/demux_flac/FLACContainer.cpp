@@ -7,10 +7,10 @@
 #include "plugins/demux_flac/FlacFrameScan.h"
 #include "plugins/demux_flac/FlacMetadata.h"
 #include "plugins/demux_flac/FlacPreparation.h"
+#include "plugins/common/Magic.h"
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <memory>
 
 namespace quellor
@@ -68,9 +68,7 @@ void* FLACContainer::open(AudioPluginManagerInterface* host, SeekableReadInterfa
 {
     // The texts of refused structures are not wide, so none reaches the log.
     return guardedEntry<void*>(host, nullptr, [&]() -> void* {
-        char marker[4];
-        if (remainingBytes(*reader) < minimumFileSize || reader->read(marker, 4) != 4 ||
-            std::memcmp(marker, "fLaC", 4) != 0)
+        if (!readsMagic(*reader, "fLaC", minimumFileSize))
             return nullptr;
         reader->skip(-4);
         auto flac = std::make_unique<FlacInstance>(reader);

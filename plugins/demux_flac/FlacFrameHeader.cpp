@@ -80,46 +80,55 @@ std::optional<std::uint32_t> takeSampleRate(HeaderBytes& header, int code)
 }
 } // namespace
 
-int acceptFlacFrameHeader(FlacInstance& flac, const std::uint8_t* bytes, int available)
+std::optional<FlacFrameHeader> parseFlacFrameHeader(const StreamFormat& format, const std::uint8_t* bytes,
+                                                   int available)
 {
-    const StreamFormat& format = flac.format;
     if (available < 4)
-        return 0;
+        return std::nullopt;
     const bool variableBlocking = (bytes[1] & 1) != 0;
     const int blockSizeCode = bytes[2] >> 4;
     const int sampleRateCode = bytes[2] & 15;
     // Rate code 0 leaves the rate to STREAMINFO, so nothing in the header could be compared.
     if (sampleRateCode == 0 || sampleRateCode == 15 || (bytes[3] & 1) != 0)
-        return 0;
+        return std::nullopt;
 
     HeaderBytes header(bytes, available);
     const auto number = takeCodedNumber(header, variableBlocking ? 7 : 6);
     if (!number)
-        return 0;
-    const std::int64_t firstSample = std::int64_t(variableBlocking ? *number : *number * format.framesPerPacket);
+        return std::nullopt;
     const auto blockSize = takeBlockSize(header, blockSizeCode);
     if (!blockSize)
-        return 0;
-    // A fixed-blocking stream may end with a shorter frame, and only there.
-    if (!variableBlocking && *blockSize != format.framesPerPacket &&
-        firstSample + std::int64_t(format.framesPerPacket) < format.frameCount)
-        return 0;
+        return std::nullopt;
     const auto sampleRate = takeSampleRate(header, sampleRateCode);
     if (!sampleRate || float(*sampleRate) != format.sampleRate)
-        return 0;
+        return std::nullopt;
     const auto crc = header.take(1);
     if (!crc || *crc != flacCrc8(bytes, header.consumed() - 1))
+        return std::nullopt;
+    const std::int64_t firstSample = std::int64_t(variableBlocking ? *number : *number * format.framesPerPacket);
+    return FlacFrameHeader{firstSample, *blockSize, !variableBlocking, header.consumed()};
+}
+
+int acceptFlacFrameHeader(FlacInstance& flac, const std::uint8_t* bytes, int available)
+{
+    const StreamFormat& format = flac.format;
+    const auto header = parseFlacFrameHeader(format, bytes, available);
+    if (!header)
+        return 0;
+    // A fixed-blocking stream may end with a shorter frame, and only there.
+    if (header->fixedBlocking && header->blockSize != format.framesPerPacket &&
+        header->firstSample + std::int64_t(format.framesPerPacket) < format.frameCount)
         return 0;
 
     // The first frame found starts the index: it must lie within the stream's first half second.
     const bool continues = flac.sampleIndex.empty()
-                               ? firstSample < std::int64_t(format.sampleRate / 2)
-                               : firstSample == flac.lastFrameSample + std::int64_t(flac.lastBlockSize);
+                               ? header->firstSample < std::int64_t(format.sampleRate / 2)
+                               : header->firstSample == flac.lastFrameSample + std::int64_t(flac.lastBlockSize);
     if (!continues)
         return 0;
-    flac.lastFrameSample = firstSample;
-    flac.lastBlockSize = *blockSize;
-    return header.consumed();
+    flac.lastFrameSample = header->firstSample;
+    flac.lastBlockSize = header->blockSize;
+    return header->length;
 }
 
 std::uint8_t flacCrc8(const std::uint8_t* bytes, int count)

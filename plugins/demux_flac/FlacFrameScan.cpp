@@ -10,6 +10,8 @@ namespace
 {
 constexpr std::int64_t searchWindow = 100000;
 constexpr int chunkSize = 4096;
+constexpr int tailChunkSize = 16384;
+constexpr std::int64_t tailSearchWindow = 4 * tailChunkSize;
 
 bool isFrameSync(const std::uint8_t* bytes)
 {
@@ -55,6 +57,35 @@ bool findNextFlacFrame(FlacInstance& flac)
             return false;
     }
     return false;
+}
+
+std::optional<std::int64_t> findFlacStreamEnd(FlacInstance& flac)
+{
+    SeekableReadInterface& reader = *flac.reader;
+    const StreamFormat& format = flac.format;
+    const std::int64_t length = reader.getLength();
+    const std::int64_t lowest = std::max(flac.audioStart, length - tailSearchWindow);
+    std::uint8_t chunk[tailChunkSize + maximumFlacFrameHeaderSize];
+    for (std::int64_t chunkEnd = length; chunkEnd > lowest; chunkEnd -= tailChunkSize)
+    {
+        const std::int64_t chunkStart = std::max(lowest, chunkEnd - tailChunkSize);
+        const int wanted = int(std::min<std::int64_t>(length, chunkEnd + maximumFlacFrameHeaderSize) - chunkStart);
+        if (reader.setPosition(chunkStart) != chunkStart)
+            return std::nullopt;
+        const int got = std::max(reader.read(chunk, wanted), 0);
+        for (int i = int(std::min<std::int64_t>(chunkEnd - chunkStart, got - 1)) - 1; i >= 0; --i)
+        {
+            if (!isFrameSync(chunk + i))
+                continue;
+            const auto header = parseFlacFrameHeader(format, chunk + i, std::min(got - i, maximumFlacFrameHeaderSize));
+            // A frame number means samples only by the fixed block size, which the last frame may
+            // undercut but never exceed.
+            if (header && (!header->fixedBlocking ||
+                           (format.framesPerPacket != 0 && header->blockSize <= format.framesPerPacket)))
+                return header->firstSample + std::int64_t(header->blockSize);
+        }
+    }
+    return std::nullopt;
 }
 
 void extendFlacIndex(FlacInstance& flac, std::int64_t frame)

@@ -3,6 +3,7 @@
 #include "plugins/demux_flac/FlacInstance.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace quellor
 {
@@ -10,6 +11,11 @@ namespace quellor
 // moves the reader on by the minimum frame size (or past the header when that is unknown), so as
 // not to examine every byte of the frame. False when no frame was found.
 bool findNextFlacFrame(FlacInstance& flac);
+
+// Where the stream ends by the frames present: the first sample plus block size of the last frame
+// header found searching back from the end of the file (a few reads; the reader moves). Nothing
+// when the file's tail holds no header.
+std::optional<std::int64_t> findFlacStreamEnd(FlacInstance& flac);
 
 // Extends the index of a partly scanned stream from resumePosition until it holds frame. When the
 // frames run out first, the stream's length is cut to the frames found.

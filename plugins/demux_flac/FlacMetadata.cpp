@@ -1,5 +1,7 @@
 #include "plugins/demux_flac/FlacMetadata.h"
 
+#include "plugins/common/ByteOrder.h"
+
 #include <stdexcept>
 
 namespace quellor
@@ -22,14 +24,6 @@ struct BlockHeader
     std::int64_t length;
 };
 
-std::uint64_t bigEndian(const std::uint8_t* bytes, int count)
-{
-    std::uint64_t value = 0;
-    for (int i = 0; i < count; ++i)
-        value = value << 8 | bytes[i];
-    return value;
-}
-
 void readExactly(SeekableReadInterface& reader, std::uint8_t* buffer, int length)
 {
     if (reader.read(buffer, length) != length)
@@ -47,7 +41,7 @@ BlockHeader readBlockHeader(SeekableReadInterface& reader)
 {
     std::uint8_t bytes[4];
     readExactly(reader, bytes, 4);
-    return {(bytes[0] & 0x80) != 0, bytes[0] & 0x7F, std::int64_t(bigEndian(bytes + 1, 3))};
+    return {(bytes[0] & 0x80) != 0, bytes[0] & 0x7F, std::int64_t(bigEndianValue(bytes + 1, 3))};
 }
 
 void readStreamInfo(FlacInstance& flac, std::int64_t length)
@@ -56,16 +50,16 @@ void readStreamInfo(FlacInstance& flac, std::int64_t length)
         throw std::runtime_error("Illegal FLAC STREAMINFO length");
     std::uint8_t bytes[streamInfoFieldsSize];
     readExactly(*flac.reader, bytes, streamInfoFieldsSize);
-    const auto minBlockSize = std::uint32_t(bigEndian(bytes, 2));
-    const auto maxBlockSize = std::uint32_t(bigEndian(bytes + 2, 2));
+    const auto minBlockSize = std::uint32_t(bigEndianValue(bytes, 2));
+    const auto maxBlockSize = std::uint32_t(bigEndianValue(bytes + 2, 2));
     // Sample rate (20 bits), channels - 1 (3), bits per sample - 1 (5), total samples (36).
-    const std::uint64_t packed = bigEndian(bytes + 10, 8);
+    const std::uint64_t packed = bigEndianValue(bytes + 10, 8);
     const auto sampleRate = std::uint32_t(packed >> 44);
     if (sampleRate == 0) // every length in seconds and every bit rate divides by it
         throw std::runtime_error("Illegal FLAC sample rate");
 
     StreamFormat& format = flac.format;
-    flac.minFrameSize = std::uint32_t(bigEndian(bytes + 4, 3));
+    flac.minFrameSize = std::uint32_t(bigEndianValue(bytes + 4, 3));
     format.byteLength = std::uint64_t(flac.reader->getLength());
     format.frameCount = format.nominalFrameCount = std::int64_t(packed & largestSampleNumber);
     format.sampleRate = float(sampleRate);
@@ -84,9 +78,9 @@ void readSeekTable(FlacInstance& flac, std::int64_t length)
         std::uint8_t bytes[seekPointSize];
         if (flac.reader->read(bytes, seekPointSize) != seekPointSize)
             return;
-        const std::uint64_t sample = bigEndian(bytes, 8);
-        const std::uint64_t offset = bigEndian(bytes + 8, 8);
-        const auto frameSamples = std::uint32_t(bigEndian(bytes + 16, 2));
+        const std::uint64_t sample = bigEndianValue(bytes, 8);
+        const std::uint64_t offset = bigEndianValue(bytes + 8, 8);
+        const auto frameSamples = std::uint32_t(bigEndianValue(bytes + 16, 2));
         if (sample == placeholderPoint || sample > largestSampleNumber || offset >= std::uint64_t(fileLength))
             return;
         if (flac.format.framesPerPacket != 0 && frameSamples != flac.format.framesPerPacket)

@@ -35,6 +35,16 @@ void adoptSeekTable(FlacInstance& flac)
         offset += flac.audioStart;
 }
 
+// A damaged STREAMINFO may state more samples than the file holds (or fewer): where they disagree,
+// the last frame of the file decides. A stated length of 0 (unknown) is left to the scan.
+void takeLengthFromLastFrame(FlacInstance& flac)
+{
+    if (flac.format.frameCount == 0)
+        return;
+    if (const auto end = findFlacStreamEnd(flac))
+        flac.format.frameCount = *end;
+}
+
 // The scan found its last frame: the stream ends with it. -1 when there was none.
 int finishScan(AudioPluginManagerInterface* host, FlacInstance& flac)
 {
@@ -54,6 +64,7 @@ int scanStep(AudioPluginManagerInterface* host, FlacInstance& flac)
 {
     if (flac.lastFrameSample == 0)
     {
+        takeLengthFromLastFrame(flac);
         if (hasDenseSeekTable(flac))
         {
             adoptSeekTable(flac);

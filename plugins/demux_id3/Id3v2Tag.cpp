@@ -1,5 +1,6 @@
 #include "plugins/demux_id3/Id3v2Tag.h"
 
+#include "plugins/common/ByteOrder.h"
 #include "plugins/common/ByteReaders.h"
 #include "plugins/demux_id3/Id3TextFrame.h"
 #include "plugins/demux_id3/Id3v22Ids.h"
@@ -23,13 +24,6 @@ constexpr std::uint8_t unsynchronisationFlag = 0x80;
 constexpr std::uint8_t extendedHeaderFlag = 0x40; // compression in version 2.2
 constexpr std::uint8_t footerFlag = 0x10;
 
-std::uint32_t bigEndian(const std::uint8_t* bytes, int count)
-{
-    std::uint32_t value = 0;
-    for (int i = 0; i < count; ++i)
-        value = value << 8 | bytes[i];
-    return value;
-}
 
 std::uint32_t synchsafe(const std::uint8_t* bytes)
 {
@@ -41,7 +35,7 @@ std::uint32_t synchsafe(const std::uint8_t* bytes)
 std::uint32_t version24Size(const std::uint8_t* bytes)
 {
     const bool plain = std::any_of(bytes, bytes + 4, [](std::uint8_t byte) { return byte >= 0x80; });
-    return plain ? bigEndian(bytes, 4) : synchsafe(bytes);
+    return plain ? std::uint32_t(bigEndianValue(bytes, 4)) : synchsafe(bytes);
 }
 
 bool isIdCharacter(std::uint8_t c)
@@ -101,13 +95,13 @@ bool FrameWalk::readExtendedHeader()
     std::uint8_t bytes[10];
     if (id3.version == 3)
     {
-        if (!readExact(bytes, 10) || bigEndian(bytes, 4) < 6)
+        if (!readExact(bytes, 10) || std::uint32_t(bigEndianValue(bytes, 4)) < 6)
             return false;
-        const std::uint32_t size = bigEndian(bytes, 4);
+        const std::uint32_t size = std::uint32_t(bigEndianValue(bytes, 4));
         const bool flagged = bytes[4] != 0 || bytes[5] != 0;
         if ((size == 6 && !flagged) || (size == 10 && flagged))
         {
-            id3.extendedPadding = bigEndian(bytes + 6, 4);
+            id3.extendedPadding = std::uint32_t(bigEndianValue(bytes + 6, 4));
             return !flagged || in.skip(4);
         }
     }
@@ -139,12 +133,12 @@ bool FrameWalk::readFrame()
     if (id3.version == 2)
     {
         id = tagIdOfVersion22Frame(reinterpret_cast<const std::uint8_t(&)[3]>(header));
-        size = bigEndian(header + 3, 3);
+        size = std::uint32_t(bigEndianValue(header + 3, 3));
     }
     else
     {
         std::memcpy(&id, header, 4); // first character in the lowest byte
-        size = id3.version == 4 ? version24Size(header + 4) : bigEndian(header + 4, 4);
+        size = id3.version == 4 ? version24Size(header + 4) : std::uint32_t(bigEndianValue(header + 4, 4));
         layout = layoutOf(id3.version, header[9]);
     }
     if (!fits(layout.extraBytes) || !fits(size))

@@ -1,5 +1,6 @@
 #include "plugins/demux_mpeg4/Mpeg4Metadata.h"
 
+#include "plugins/common/ByteOrder.h"
 #include "plugins/common/ByteReaders.h"
 #include "plugins/demux_mpeg4/Mpeg4Boxes.h"
 
@@ -69,7 +70,7 @@ void reportItem(SeekableReadInterface& reader, const Mpeg4Box& item, std::uint32
         reportDecimal(tags, id, value[3]);
     else if (type == implicitType && dataSize >= 18)
     {
-        const unsigned stored = unsigned(value[0]) << 8 | value[1];
+        const auto stored = unsigned(bigEndianValue(value, 2));
         reportDecimal(tags, id, (stored == 0 ? 0 : stored - 1) & 0xFF);
     }
 }

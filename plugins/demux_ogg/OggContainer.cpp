@@ -6,10 +6,10 @@
 #include "plugins/common/VorbisComments.h"
 #include "plugins/demux_ogg/OggPageScan.h"
 #include "plugins/demux_ogg/OggPageSearch.h"
+#include "plugins/common/Magic.h"
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -91,9 +91,7 @@ const ContainerDescription oggDescription{L"OGG container plugin by Zembra AB",
 void* OggContainer::open(AudioPluginManagerInterface* host, SeekableReadInterface* reader, ITag* tags)
 {
     return guardedEntry<void*>(host, nullptr, [&]() -> void* {
-        char pattern[4];
-        if (remainingBytes(*reader) < minimumFileSize || reader->read(pattern, 4) != 4 ||
-            std::memcmp(pattern, "OggS", 4) != 0)
+        if (!readsMagic(*reader, "OggS", minimumFileSize))
             return nullptr;
         reader->skip(-4);
         auto ogg = std::make_unique<OggInstance>(reader);

@@ -1,6 +1,7 @@
 #include "plugins/demux_ogg/OggPageScan.h"
 
 #include "plugins/common/ByteReaders.h"
+#include "plugins/common/Magic.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,8 +16,7 @@ constexpr std::uint8_t commentPacketPrefix[7] = {3, 'v', 'o', 'r', 'b', 'i', 's'
 
 bool atCapturePattern(SeekableReadInterface& reader)
 {
-    char pattern[4];
-    return remainingBytes(reader) >= 4 && reader.read(pattern, 4) == 4 && std::memcmp(pattern, "OggS", 4) == 0;
+    return readsMagic(reader, "OggS");
 }
 
 // Notes where the Vorbis comments start when the body opens with the comment packet's prefix.

@@ -3,8 +3,8 @@
 #include "plugins/common/AudioPluginManagerInterface.h"
 #include "plugins/common/ByteReaders.h"
 #include "plugins/common/GuardedEntry.h"
+#include "plugins/common/Magic.h"
 
-#include <cstring>
 #include <memory>
 
 namespace quellor
@@ -98,12 +98,10 @@ void* SndContainer::open(AudioPluginManagerInterface* host, SeekableReadInterfac
 {
     return guardedEntry<void*>(host, nullptr, [&]() -> void* {
         const std::int64_t fileStart = reader->getPosition();
-        char magic[4];
-        if (remainingBytes(*reader) < headerSize || reader->read(magic, 4) != 4)
+        const auto magic = readFourCC(*reader, headerSize);
+        if (!magic || (!magic->is(".snd") && !magic->is("dns.")))
             return nullptr;
-        const bool bigEndian = std::memcmp(magic, ".snd", 4) == 0;
-        if (!bigEndian && std::memcmp(magic, "dns.", 4) != 0)
-            return nullptr;
+        const bool bigEndian = magic->is(".snd");
         auto snd = std::make_unique<SndInstance>(reader);
         snd->littleEndian = !bigEndian;
         parse(host, *snd, fileStart);

@@ -5,8 +5,8 @@
 #include "plugins/demux_wav/NestedPayload.h"
 #include "plugins/demux_wav/WavParse.h"
 #include "plugins/demux_wav/WavTags.h"
+#include "plugins/common/Magic.h"
 
-#include <cstring>
 #include <memory>
 
 namespace quellor
@@ -28,9 +28,7 @@ void* WavContainer::open(AudioPluginManagerInterface* host, SeekableReadInterfac
 {
     return guardedEntry<void*>(host, nullptr, [&]() -> void* {
         const std::int64_t riffStart = reader->getPosition();
-        char magic[4];
-        if (remainingBytes(*reader) < minimumFileSize || reader->read(magic, 4) != 4 ||
-            std::memcmp(magic, "RIFF", 4) != 0)
+        if (!readsMagic(*reader, "RIFF", minimumFileSize))
             return nullptr;
         auto wav = std::make_unique<WavInstance>(reader);
         parseWav(host, *wav, riffStart);

@@ -1,6 +1,7 @@
 #include "plugins/demux_wav/WavParse.h"
 
 #include "plugins/common/AudioPluginManagerInterface.h"
+#include "plugins/common/ByteOrder.h"
 #include "plugins/common/ByteReaders.h"
 #include "plugins/common/PcmContainerBase.h"
 
@@ -179,7 +180,7 @@ std::uint16_t WavParser::readExtensibleTag()
     reader.skip(8);
     std::uint8_t guid[16] = {};
     reader.read(guid, 16);
-    const std::uint16_t tag = std::uint16_t(guid[0] | guid[1] << 8);
+    const auto tag = std::uint16_t(littleEndianValue(guid, 2));
     if ((tag != tagPcm && tag != tagFloat) || std::memcmp(guid + 2, guidTail, sizeof guidTail) != 0)
         throw PcmParseFailure{unsupportedFormat};
     return tag;

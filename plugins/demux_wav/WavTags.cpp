@@ -3,6 +3,7 @@
 #include "plugins/common/AudioPluginManagerInterface.h"
 #include "plugins/common/ByteReaders.h"
 #include "plugins/common/ITag.h"
+#include "plugins/common/Magic.h"
 
 #include <strings.h>
 
@@ -91,8 +92,7 @@ void reportInfo(AudioPluginManagerInterface* host, SeekableReadInterface& reader
     if (reader.getLength() - position < 8)
         return;
     reader.setPosition(position);
-    char id[4];
-    if (reader.read(id, 4) != 4 || std::memcmp(id, "LIST", 4) != 0)
+    if (!readsMagic(reader, "LIST"))
         return;
     std::int64_t listEnd = std::int64_t(readU32LE(reader)) + reader.getPosition();
     if (reader.getLength() < listEnd)
@@ -100,10 +100,11 @@ void reportInfo(AudioPluginManagerInterface* host, SeekableReadInterface& reader
         host->log(L"RIFF WAVE file %u bytes short in LIST chunk", unsigned(listEnd - reader.getLength()));
         listEnd = reader.getLength();
     }
-    if (reader.read(id, 4) != 4 || std::memcmp(id, "INFO", 4) != 0)
+    if (!readsMagic(reader, "INFO"))
         return;
     for (std::int64_t item = position + 12; item < listEnd;)
     {
+        char id[4];
         if (!readId(reader, item, id))
             return;
         const std::uint32_t size = readU32LE(reader);

@@ -10,6 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace quellor;
@@ -237,6 +239,31 @@ TEST_F(FLACContainerTest, QuickPreparationAssumesTheLengthAndSeeksExtendTheIndex
     EXPECT_EQ(plugin.seek(instance, 47000, 0), 47000 - 81 * 576);
     EXPECT_EQ(opened->sampleIndex.back(), 82 * 576) << "scanned one frame past the one holding the frame";
     EXPECT_EQ(reader->getPosition(), opened->offsetIndex[81]);
+}
+
+// 41 frames of 192 samples and a last one of 128, the total field (bytes 22 to 25) damaged to
+// 2^31 - 1 samples: more frames than one quick scan step takes, and a short last frame.
+TEST_F(FLACContainerTest, DamagedTotalGivesWayToTheFramesInTheFile)
+{
+    for (const bool exact : {false, true})
+    {
+        Bytes bytes = fileBytes(makeFlacFile(homeFolder(), {16, 1, 8000, 1.0, {"--no-seektable", "-b", "192"}}));
+        ASSERT_GT(bytes.size(), 26u);
+        std::copy_n(std::array<std::uint8_t, 4>{0x7F, 0xFF, 0xFF, 0xFF}.begin(), 4, bytes.begin() + 22);
+        FlacInstance* opened = open(bytes);
+        ASSERT_NE(opened, nullptr);
+        ASSERT_EQ(opened->format.frameCount, 0x7FFFFFFF);
+        prepare(exact);
+        StreamFormat format;
+        plugin.getFormat(instance, &format);
+        EXPECT_EQ(format.frameCount, 8000) << (exact ? "exact" : "quick");
+        if (exact)
+        {
+            EXPECT_EQ(opened->sampleIndex.back(), 41 * 192) << "the short last frame is indexed";
+        }
+        plugin.close(instance);
+        instance = nullptr;
+    }
 }
 
 TEST_F(FLACContainerTest, StreamWithoutTotalIsScannedEvenWhenPreparedQuickly)

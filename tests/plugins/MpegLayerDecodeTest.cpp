@@ -1,7 +1,9 @@
 // Each layer decoder against mpg123 on streams made by lame, twolame and the test's own layer I
-// writer: the ISO/IEC 11172-4 full-accuracy limits, and the same number of samples.
+// writer, and on lame streams edited into intensity stereo and mixed blocks: the ISO/IEC 11172-4
+// full-accuracy limits, and the same number of samples.
 #include "tests/plugins/mpeg/AudioTools.h"
 #include "tests/plugins/mpeg/Layer1StreamWriter.h"
+#include "tests/plugins/mpeg/Layer3StreamEdits.h"
 #include "tests/plugins/mpeg/MpegFrameSplitter.h"
 #include "tests/plugins/mpeg/MpegTestDecoder.h"
 #include "tests/support/MpegFixture.h"
@@ -106,6 +108,47 @@ TEST(FreeFormatLayer2, decodesLikeTheSameFramesWithTheirBitrateIndex)
     expectMatchesReference(stream, judged);
 }
 
+struct EditedCase
+{
+    const char* name;
+    const char* synth; // sox synth effect for the input; the common test signal when null
+    const char* encoder; // command with {in} and {out}
+    int (*edit)(std::vector<Frame>&);
+};
+
+class EditedLayer3StreamMatchesMpg123 : public testing::TestWithParam<EditedCase>
+{
+};
+
+TEST_P(EditedLayer3StreamMatchesMpg123, withinFullAccuracyLimits)
+{
+    const EditedCase& c = GetParam();
+    auto input = makeSignal(44100, 2);
+    if (c.synth != nullptr)
+    {
+        input = scratchFolder() / "synth.wav";
+        ASSERT_TRUE(run("sox -n -r 44100 -c 2 -b 16 " + input.string() + " synth 1.5 " + c.synth));
+    }
+    const auto encoded = scratchFolder() / (std::string(c.name) + ".mp3");
+    ASSERT_TRUE(run(replaceAll(replaceAll(c.encoder, "{in}", input.string()), "{out}", encoded.string())));
+    std::vector<Frame> frames = splitFrames(readBytes(encoded));
+    ASSERT_GT(c.edit(frames), 0) << "the stream holds nothing to edit";
+    const auto edited = scratchFolder() / (std::string(c.name) + "-edited.mp3");
+    writeBytes(edited, joinFrames(frames));
+    expectMatchesReference(edited);
+}
+
+// A quiet sawtooth with a deep tremolo gives short blocks whose low scale factors are zero.
+constexpr const char* quietPulses = "sawtooth 150 gain -30 tremolo 4 100";
+
+const EditedCase editedCases[] = {
+    {"mixed_blocks_mpeg1", quietPulses, "lame -t -b 192 -m s {in} {out}", markShortBlocksMixed},
+    {"mixed_blocks_mpeg2", quietPulses, "lame -t --resample 22.05 -b 64 -m s {in} {out}", markShortBlocksMixed},
+};
+
+INSTANTIATE_TEST_SUITE_P(Streams, EditedLayer3StreamMatchesMpg123, testing::ValuesIn(editedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class Layer1StreamMatchesMpg123 : public testing::TestWithParam<Layer1StreamSettings>
 {
 };
@@ -124,6 +167,8 @@ const Layer1StreamSettings layer1Cases[] = {
     {"mpeg1_48k_mono", 3, 1, 3, 3, 0},
     {"mpeg2_24k_joint_bound16", 2, 1, 8, 1, 3},
     {"mpeg2_16k_mono", 2, 2, 4, 3, 0},
+    {"mpeg1_44k_stereo_crc", 3, 0, 6, 0, 0, true},
+    {"mpeg2_22k_joint_bound12_crc", 2, 0, 8, 1, 2, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Streams, Layer1StreamMatchesMpg123, testing::ValuesIn(layer1Cases),

@@ -2,32 +2,68 @@
 
 #include "plugins/codec_mpa/layers/Layer12Tables.h"
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 namespace vosk
 {
 namespace
 {
-// The standard's C * (s + D), s being the sample read as a fraction with its top bit inverted.
-float requantise(const QuantClass& q, unsigned sample)
+// A quantisation class ready for decoding: the standard's C * (s + D), s being the sample read as a
+// fraction with its top bit inverted, is factor * sample + offset; a grouped class's codes are split
+// into their three samples by a table instead of by division.
+struct Requantiser
 {
-    const float half = static_cast<float>(1 << (q.sampleBits - 1));
-    return q.c * ((static_cast<float>(sample) - half) / half + q.d);
+    int bits;
+    float factor;
+    float offset;
+    const std::array<std::uint8_t, 3>* groups; // indexed by group code; null when not grouped
+};
+
+std::vector<std::array<std::uint8_t, 3>> splitGroups(int steps, int bits)
+{
+    std::vector<std::array<std::uint8_t, 3>> groups(std::size_t(1) << bits);
+    for (unsigned code = 0; code < groups.size(); ++code)
+        for (unsigned i = 0, rest = code; i < 3; ++i, rest /= unsigned(steps))
+            groups[code][i] = std::uint8_t(rest % unsigned(steps));
+    return groups;
 }
 
-// Reads the three samples of one subband in one granule.
-void readTriple(MpegBitReader& bits, const QuantClass& q, float (&triple)[3])
+struct RequantiserTable
 {
-    if (q.grouped)
+    RequantiserTable()
     {
-        unsigned code = bits.read(q.bits);
-        for (float& value : triple)
+        for (int i = 0; i < 17; ++i)
         {
-            value = requantise(q, code % static_cast<unsigned>(q.steps));
-            code /= static_cast<unsigned>(q.steps);
+            const QuantClass& q = quantClasses[i];
+            const float half = static_cast<float>(1 << (q.sampleBits - 1));
+            if (q.grouped)
+                groupTables[i] = splitGroups(q.steps, q.bits);
+            classes[i] = {q.bits, q.c / half, q.c * (q.d - 1.0f), q.grouped ? groupTables[i].data() : nullptr};
         }
+    }
+
+    std::array<std::vector<std::array<std::uint8_t, 3>>, 17> groupTables;
+    std::array<Requantiser, 17> classes{};
+};
+
+const RequantiserTable requantisers;
+
+// A subband's three samples of one granule, requantised and multiplied by scale.
+void readTriple(MpegBitReader& bits, const Requantiser& q, float scale, float (&triple)[3])
+{
+    const float a = q.factor * scale;
+    const float b = q.offset * scale;
+    if (q.groups != nullptr)
+    {
+        const std::array<std::uint8_t, 3>& samples = q.groups[bits.read(q.bits)];
+        for (int i = 0; i < 3; ++i)
+            triple[i] = a * samples[i] + b;
         return;
     }
     for (float& value : triple)
-        value = requantise(q, bits.read(q.bits));
+        value = a * static_cast<float>(bits.read(q.bits)) + b;
 }
 
 // Scale factors of one subband and channel as the selection information says they are shared.
@@ -65,14 +101,14 @@ int L2Decoder::decodeFrame(MpegBitReader* bits, const quellor::MpegHeader* heade
     const int limit = table.subbands;
     const int bound = jointStereoBound(*header, limit);
 
-    const QuantClass* quant[2][32] = {};
+    const Requantiser* quant[2][32] = {};
     for (int sb = 0; sb < limit; ++sb)
     {
         const int width = table.allocationBits[sb];
         for (int ch = 0; ch < (sb < bound ? channels : 1); ++ch)
         {
             const unsigned value = bits->read(width);
-            quant[ch][sb] = value == 0 ? nullptr : &quantClasses[(*table.classes[sb])[value]];
+            quant[ch][sb] = value == 0 ? nullptr : &requantisers.classes[(*table.classes[sb])[value]];
         }
         if (sb >= bound)
             quant[1][sb] = quant[0][sb];
@@ -91,24 +127,32 @@ int L2Decoder::decodeFrame(MpegBitReader* bits, const quellor::MpegHeader* heade
 
     for (int granule = 0; granule < 12; ++granule)
     {
-        float triples[2][32][3] = {};
+        const int part = granule / 4;
+        float slots[3][2][32] = {};
         for (int sb = 0; sb < limit; ++sb)
         {
-            for (int ch = 0; ch < (sb < bound ? channels : 1); ++ch)
-                if (quant[ch][sb])
-                    readTriple(*bits, *quant[ch][sb], triples[ch][sb]);
+            float triple[3];
             if (sb >= bound)
-                std::copy(std::begin(triples[0][sb]), std::end(triples[0][sb]), triples[1][sb]);
-        }
-        const int part = granule / 4;
-        for (int slot = 0; slot < 3; ++slot)
-        {
-            float subbands[2][32] = {};
+            {
+                // Both channels share the samples, each with its own scale factor.
+                if (quant[0][sb] == nullptr)
+                    continue;
+                readTriple(*bits, *quant[0][sb], 1.0f, triple);
+                for (int ch = 0; ch < channels; ++ch)
+                    for (int slot = 0; slot < 3; ++slot)
+                        slots[slot][ch][sb] = triple[slot] * scale[ch][sb][part];
+                continue;
+            }
             for (int ch = 0; ch < channels; ++ch)
-                for (int sb = 0; sb < limit; ++sb)
-                    subbands[ch][sb] = triples[ch][sb][slot] * scale[ch][sb][part];
-            synthesizeSlot(subbands, channels, out + (granule * 3 + slot) * 32 * channels);
+                if (quant[ch][sb] != nullptr)
+                {
+                    readTriple(*bits, *quant[ch][sb], scale[ch][sb][part], triple);
+                    for (int slot = 0; slot < 3; ++slot)
+                        slots[slot][ch][sb] = triple[slot];
+                }
         }
+        for (int slot = 0; slot < 3; ++slot)
+            synthesizeSlot(slots[slot], channels, out + (granule * 3 + slot) * 32 * channels);
     }
     *count = 1152 * channels;
     return 0;

@@ -68,7 +68,11 @@ void Layer3Private::decodeSpectrum(int granule, int channel, size_t endBit)
     int regionEnd[3];
     if (info.windowSwitching)
     {
-        regionEnd[0] = info.blockType == 2 && !info.mixedBlock ? 3 * bands.shortBands[3] : bands.longBands[8];
+        // Short blocks end region 0 at short band 3, mixed ones too (at the MPEG-2 rates that is
+        // below long band 8); MPEG 2.5 mixed blocks end it at long band 8.
+        const bool shortRegion =
+            info.blockType == 2 && (!info.mixedBlock || header.version != quellor::MpegHeader::mpeg25);
+        regionEnd[0] = shortRegion ? 3 * bands.shortBands[3] : bands.longBands[8];
         regionEnd[1] = 576;
     }
     else

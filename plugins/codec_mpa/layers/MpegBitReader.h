@@ -12,12 +12,17 @@ class MpegBitReader
 public:
     MpegBitReader(const uint8_t* data, size_t length) : bytes(data), size(length) {}
 
-    // Up to 16 bits.
+    // Up to 16 bits, taken from the three bytes that hold them.
     unsigned read(int count)
     {
-        unsigned value = 0;
-        for (int i = 0; i < count; ++i)
-            value = (value << 1) | readBit();
+        if (count <= 0)
+            return 0;
+        const uint32_t window = byteAt(bytePos) << 16 | byteAt(bytePos + 1) << 8 | byteAt(bytePos + 2);
+        const unsigned value = (window >> (24 - bitPos - count)) & ((1u << count) - 1);
+        consumed += static_cast<size_t>(count);
+        bitPos += count;
+        bytePos += static_cast<size_t>(bitPos >> 3);
+        bitPos &= 7;
         return value;
     }
 
@@ -28,17 +33,7 @@ public:
     size_t length() const { return size; }
 
 private:
-    unsigned readBit()
-    {
-        const unsigned bit = bytePos < size ? (bytes[bytePos] >> (7 - bitPos)) & 1u : 0u;
-        ++consumed;
-        if (++bitPos == 8)
-        {
-            bitPos = 0;
-            ++bytePos;
-        }
-        return bit;
-    }
+    uint32_t byteAt(size_t position) const { return position < size ? bytes[position] : 0u; }
 
     const uint8_t* bytes;
     size_t size;

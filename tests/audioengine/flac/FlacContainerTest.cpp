@@ -134,3 +134,20 @@ TEST(FlacContainer, FileCutInItsAudioPlaysTheFramesItHolds)
     EXPECT_EQ(std::vector<float>(decoded.interleaved.begin(), decoded.interleaved.begin() + std::ptrdiff_t(wholeFrames)),
               std::vector<float>(whole.begin(), whole.begin() + std::ptrdiff_t(wholeFrames)));
 }
+
+TEST(FlacContainer, DamagedTotalStillPlaysEveryFrameOfTheFile)
+{
+    const juce::File file = makeFlacFile(homeFolder(), {16, 1, 8000, 1.0, {"--no-seektable", "-b", "192"}});
+    ASSERT_TRUE(file.existsAsFile());
+    const DecodedAudio whole = decodeThroughHost(file);
+    ASSERT_EQ(whole.lengthInFrames, 8000);
+    Bytes bytes = fileBytes(file);
+    std::fill_n(bytes.begin() + 22, 4, 0xFF);
+    bytes[22] = 0x7F; // total samples 2^31 - 1
+    const juce::File damaged = homeFolder().getChildFile("damaged.flac");
+    damaged.replaceWithData(bytes.data(), bytes.size());
+
+    const DecodedAudio decoded = decodeThroughHost(damaged);
+    EXPECT_EQ(decoded.lengthInFrames, 8000);
+    EXPECT_EQ(decoded.interleaved, whole.interleaved) << "the short last frame of 128 samples is kept";
+}

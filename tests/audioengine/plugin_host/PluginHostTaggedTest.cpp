@@ -86,9 +86,12 @@ TEST(PluginHostTagged, FortyStackedId3v2TagsOpenWithoutUnboundedNesting)
     const juce::File file = homeFile("stacked.mp3");
     file.replaceWithData(stacked.data(), stacked.size());
     file.appendData(audio.getData(), audio.getSize());
-    AudioPluginManager host(moduleDir);
-    TrackReader track = host.createReaderFor(new juce::FileInputStream(file), false);
-    SUCCEED() << "returned without exhausting the stack";
+    // However deep the tags nest before the host's bound stops them, the audio behind them is found.
+    const DecodedAudio decoded = decodeThroughHost(file);
+    ASSERT_TRUE(decoded.opened);
+    const DecodedAudio untagged = decodeThroughHost(bare);
+    EXPECT_EQ(decoded.lengthInFrames, untagged.lengthInFrames);
+    EXPECT_EQ(decoded.interleaved, untagged.interleaved);
 }
 
 TEST(PluginHostTagged, Mpeg4FileReportsItsMetadataButGivesNoReader)

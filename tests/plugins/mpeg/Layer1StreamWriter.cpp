@@ -30,8 +30,23 @@ private:
 
 uint32_t headerBits(const Layer1StreamSettings& s)
 {
-    return 0xffe00000u | s.version << 19 | 3u << 17 | 1u << 16 | s.bitrateIndex << 12 | s.sampleRateIndex << 10
-           | s.mode << 6 | s.modeExtension << 4;
+    return 0xffe00000u | s.version << 19 | 3u << 17 | (s.crc ? 0u : 1u) << 16 | s.bitrateIndex << 12
+           | s.sampleRateIndex << 10 | s.mode << 6 | s.modeExtension << 4;
+}
+
+// ISO/IEC 11172-3 CRC-16 (polynomial 0x8005, initial value 0xFFFF) carried on over `count` bits
+// of bytes from bit `first` on.
+unsigned crc16(unsigned crc, const std::vector<uint8_t>& bytes, std::size_t first, std::size_t count)
+{
+    for (std::size_t bit = first; bit < first + count; ++bit)
+    {
+        const unsigned in = (bytes[bit / 8] >> (7 - bit % 8)) & 1u;
+        const unsigned top = (crc >> 15) & 1u;
+        crc = (crc << 1) & 0xffff;
+        if (top != in)
+            crc ^= 0x8005;
+    }
+    return crc;
 }
 } // namespace
 
@@ -48,7 +63,9 @@ std::vector<uint8_t> writeLayer1Stream(const Layer1StreamSettings& s)
         std::vector<uint8_t> bytes;
         BitWriter out(bytes);
         out.write(bits, 32);
-        int budget = header.frameLength() * 8 - 32;
+        const int crcBits = s.crc ? 16 : 0;
+        out.write(0, crcBits);
+        int budget = header.frameLength() * 8 - 32 - crcBits;
         int allocation[2][32] = {};
         budget -= 4 * (bound * channels + (32 - bound));
         // Fill the frame's bits with random allocations, lowest subbands first, as an encoder would.
@@ -69,6 +86,14 @@ std::vector<uint8_t> writeLayer1Stream(const Layer1StreamSettings& s)
         for (int sb = 0; sb < 32; ++sb)
             for (int ch = 0; ch < (sb < bound ? channels : 1); ++ch)
                 out.write(static_cast<unsigned>(allocation[ch][sb]), 4);
+        if (s.crc)
+        {
+            // The header's last 16 bits, then the allocations after the CRC field.
+            const auto allocationBits = static_cast<std::size_t>(4 * (bound * channels + (32 - bound)));
+            const unsigned crc = crc16(crc16(0xffff, bytes, 16, 16), bytes, 48, allocationBits);
+            bytes[4] = static_cast<uint8_t>(crc >> 8);
+            bytes[5] = static_cast<uint8_t>(crc);
+        }
         for (int sb = 0; sb < 32; ++sb)
             for (int ch = 0; ch < channels; ++ch)
                 if (allocation[ch][sb])

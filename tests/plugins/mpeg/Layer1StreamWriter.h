@@ -13,6 +13,7 @@ struct Layer1StreamSettings
     unsigned bitrateIndex;
     unsigned mode;
     unsigned modeExtension;
+    bool crc = false; // a CRC-16 after the header, over its last 16 bits and the allocations
 };
 
 // A valid layer I stream of 40 frames with pseudo-random allocations, scale factors and samples: no
