@@ -110,6 +110,12 @@ void MusicRepository::flush()
     }
 }
 
+size_t MusicRepository::getCachedTrackCount()
+{
+    std::lock_guard cacheGuard(cacheLock);
+    return trackCache.size();
+}
+
 MusicRepository::TrackTagPtr MusicRepository::findFirstDirtyTrack()
 {
     for (const auto& tag : lruList)

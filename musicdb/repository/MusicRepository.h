@@ -92,6 +92,8 @@ public:
     bool isModified() const { return modified; }
     // Writes every dirty cached track back, one write lock per track.
     void flush();
+    // The tracks the cache holds now: below the limit between operations.
+    size_t getCachedTrackCount();
     void loadCollation(const WriteLock&, const juce::String& locale);
 
     juce::int64 getTrackCount();
