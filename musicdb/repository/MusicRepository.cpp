@@ -10,6 +10,7 @@ namespace
 {
 std::atomic<MusicRepository*> currentRepository{nullptr};
 constexpr int upgradeTrackCacheLimit = 100;
+constexpr size_t flushBatchSize = 1000;
 } // namespace
 
 MusicRepository::ReadLock::ReadLock(MusicRepository& owner) : repository(owner)
@@ -96,18 +97,30 @@ void MusicRepository::flush()
     refuseIfReadOnly();
     if (!modified)
         return;
-    for (;;)
+    while (flushBatch())
+        ;
+}
+
+// One transaction per batch: a commit syncs the file several times, an UPDATE inside a transaction
+// costs little. Entries stay dirty until their batch is committed, so a failure rolls the batch back
+// and keeps every change in the cache; readers wait at most for one batch.
+bool MusicRepository::flushBatch()
+{
+    WriteLock writeLock(*this);
+    std::lock_guard cacheGuard(cacheLock);
+    const auto batch = findDirtyTracks(flushBatchSize);
+    if (batch.empty())
     {
-        WriteLock writeLock(*this);
-        std::lock_guard cacheGuard(cacheLock);
-        const auto tag = findFirstDirtyTrack();
-        if (tag == nullptr)
-        {
-            modified = false;
-            return;
-        }
-        writeBackTrack(*tag);
+        modified = false;
+        return false;
     }
+    ScopedTransaction transaction(*database);
+    for (const auto& tag : batch)
+        writeTrackChanges(transaction, *tag);
+    transaction.commit();
+    for (const auto& tag : batch)
+        tag->markWritten();
+    return true;
 }
 
 size_t MusicRepository::getCachedTrackCount()
@@ -116,12 +129,13 @@ size_t MusicRepository::getCachedTrackCount()
     return trackCache.size();
 }
 
-MusicRepository::TrackTagPtr MusicRepository::findFirstDirtyTrack()
+std::vector<MusicRepository::TrackTagPtr> MusicRepository::findDirtyTracks(size_t most)
 {
-    for (const auto& tag : lruList)
-        if (tag->isDirty())
-            return tag;
-    return nullptr;
+    std::vector<TrackTagPtr> dirty;
+    for (auto tag = lruList.begin(); tag != lruList.end() && dirty.size() < most; ++tag)
+        if ((*tag)->isDirty())
+            dirty.push_back(*tag);
+    return dirty;
 }
 
 MusicRepository::TrackTagPtr MusicRepository::findOrLoadTrack(juce::int64 trackId, bool withContent, bool loadIfMissing)
@@ -187,18 +201,20 @@ void MusicRepository::writeBackTrack(tl::TrackMdTag& tag)
 {
     if (!tag.isDirty())
         return;
+    ScopedTransaction transaction(*database);
+    writeTrackChanges(transaction, tag);
+    transaction.commit();
+    tag.markWritten();
+}
+
+void MusicRepository::writeTrackChanges(ScopedTransaction& transaction, const tl::TrackMdTag& tag)
+{
     database->updateTrack(tag.trackId, *tag.record, tag.changedColumns);
     if ((tag.changedColumns & trackColumnBit(TrackColumn::play_time_secs)) != 0)
-    {
-        ScopedTransaction transaction(*database);
         recomputeCasePlayTimes(transaction,
                                readIds("SELECT DISTINCT case_id FROM casetracks WHERE track_id = "
                                        + juce::String(tag.trackId) + ";"),
                                0);
-        transaction.commit();
-    }
-    tag.changedColumns = 0;
-    tag.flags &= ~tl::TrackMdTag::dirty;
 }
 
 juce::int64 MusicRepository::cachedCount(std::optional<juce::int64>& count, juce::int64 (MusicDatabase::*statement)())

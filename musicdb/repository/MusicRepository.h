@@ -90,7 +90,7 @@ public:
     MusicDatabase& getDatabase() { return *database; }
     bool isReadOnly() const { return readOnly; }
     bool isModified() const { return modified; }
-    // Writes every dirty cached track back, one write lock per track.
+    // Writes every dirty cached track back, one write lock and one transaction per batch of tracks.
     void flush();
     // The tracks the cache holds now: below the limit between operations.
     size_t getCachedTrackCount();
@@ -196,7 +196,11 @@ private:
     void addToTrackCache(const TrackTagPtr& tag);
     void evictTracks();
     void writeBackTrack(tl::TrackMdTag& tag);
-    TrackTagPtr findFirstDirtyTrack();
+    // The row update (and case play times) of one entry, which stays dirty.
+    void writeTrackChanges(ScopedTransaction& transaction, const tl::TrackMdTag& tag);
+    // Writes up to one batch of dirty entries; false when there was none.
+    bool flushBatch();
+    std::vector<TrackTagPtr> findDirtyTracks(size_t most);
 
     // Mix and case records, under the cache lock.
     tl::MixMd* findOrLoadMix(juce::int64 mixId, bool mustReturn);
