@@ -2,7 +2,7 @@
 // substring search, each beside the same query run by the sqlite3 tool with SQLite's built-in NOCASE
 // collation. The counter "vs_sqlite3" is the program's time divided by the tool's.
 // Escaping is timed alone on titles of alternating apostrophes.
-#include "musicdb/database/MusicDatabase.h"
+#include "musicdb/database/DatabaseFile.h"
 #include "musicdb/database/ScopedTransaction.h"
 #include "musicdb/database/SqlText.h"
 #include "musicdb/query/TrackQueryBuilder.h"
@@ -44,7 +44,7 @@ struct GeneratedLibrary
     std::unique_ptr<MusicDatabase> database;
 
     GeneratedLibrary()
-        : database(std::make_unique<MusicDatabase>(path, MusicDatabase::openForWriting | MusicDatabase::openCreate))
+        : database(DatabaseFile::open(path, MusicDatabase::openForWriting | MusicDatabase::openCreate))
     {
         juce::Random random(677);
         ScopedTransaction transaction(*database);

@@ -1,5 +1,6 @@
 #include "musicdb/repository/MusicRepository.h"
 
+#include "musicdb/database/DatabaseFile.h"
 #include "musicdb/discid/DiscIdDictionary.h"
 #include "musicdb/records/TrackColumns.h"
 
@@ -36,7 +37,7 @@ MusicRepository::WriteLock::~WriteLock()
 
 MusicRepository::MusicRepository(const juce::String& path, int flags, int cacheLimit, const juce::String& editor)
     : readOnly((flags & accessMask) == readOnlyAccess),
-      database(std::make_unique<MusicDatabase>(path, flags)),
+      database(DatabaseFile::open(path, flags)),
       trackCacheLimit(size_t(std::max(cacheLimit, 1))),
       stampsEditor((flags & stampEditor) != 0),
       editorId(editor)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/signals/Connection.h"
 #include "musicdb/database/MusicDatabase.h"
 #include "musicdb/database/ScopedTransaction.h"
 #include "musicdb/query/TrackQuery.h"
@@ -124,6 +125,9 @@ public:
                            juce::int64 extId, juce::int64 intId, std::uint32_t tagHash, std::uint32_t locationHash);
     // Points the tracks of a volume known by discId at the volume's current root.
     void rebaseDiscTracks(const WriteLock&, const juce::String& discId, const juce::String& newRoot);
+    // Rebases the tracks of every volume the dictionary announces, each under a write lock of its own,
+    // until the connection is disconnected.
+    lite::signals::Connection rebaseReturningVolumes(DiscIdDictionary& dictionary);
 
     // Queries; query.selectColumn is set by each operation.
     std::vector<juce::int64> queryTrackIds(const TrackQuery& query);

@@ -256,6 +256,14 @@ void MusicRepository::rebaseDiscTracks(const WriteLock& writeLock, const juce::S
     }
 }
 
+lite::signals::Connection MusicRepository::rebaseReturningVolumes(DiscIdDictionary& dictionary)
+{
+    return dictionary.volumeReturned.connect([this](const juce::String& identity, const juce::String& root) {
+        WriteLock writeLock(*this);
+        rebaseDiscTracks(writeLock, identity, root);
+    });
+}
+
 std::vector<juce::int64> MusicRepository::readIds(const juce::String& sql)
 {
     std::vector<juce::int64> ids;
