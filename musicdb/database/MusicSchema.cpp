@@ -26,7 +26,7 @@ void MusicSchema::createSchema(MusicDatabase& database)
 {
     ScopedTransaction transaction(database);
     database.setVersion(transaction, currentVersion);
-    create(database, transaction, "tracks", tracksColumns);
+    create(database, transaction, "tracks", tracksColumns());
     create(database, transaction, "mixes", mixesColumns);
     create(database, transaction, "mixtracks", mixtracksColumns);
     create(database, transaction, "cases", casesColumns);

@@ -152,7 +152,7 @@ void MusicRepository::loadTracks(const AnyLock&, std::map<juce::int64, std::shar
     });
     ScopedTransaction transaction(*database);
     database->exec(transaction,
-                   juce::String("SELECT ") + trackColumnsWithoutContent + " FROM tracks WHERE track_id IN "
+                   "SELECT " + trackColumnsWithoutContent() + " FROM tracks WHERE track_id IN "
                        + sqlIdList(pending) + ";",
                    readTrackToRetrieval, static_cast<tl::ITrackRetrieval*>(&inserter));
 }
