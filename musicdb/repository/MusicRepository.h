@@ -5,6 +5,7 @@
 #include "musicdb/database/ScopedTransaction.h"
 #include "musicdb/query/TrackQuery.h"
 #include "musicdb/repository/DbBlob.h"
+#include "musicdb/repository/RecordCache.h"
 #include "musicdb/repository/RecursiveReadWriteLock.h"
 #include "musicdb/repository/TrackMdTag.h"
 
@@ -208,6 +209,17 @@ private:
 
     // Mix and case records, under the cache lock.
     tl::MixMd* findOrLoadMix(juce::int64 mixId, bool mustReturn);
+    // What mixes and cases share, given the statements of their kind (SharedRecordOperations.h).
+    template <typename Record>
+    juce::int64 insertRecord(const Record& record, juce::int64 (MusicDatabase::*insert)(const Record&),
+                             std::optional<juce::int64>& count);
+    template <typename Record>
+    void updateRecord(ScopedTransaction& transaction, juce::int64 id, const Record& record,
+                      Record* (MusicRepository::*findCached)(juce::int64, bool),
+                      void (MusicDatabase::*update)(const ScopedTransaction&, juce::int64, const Record&));
+    template <typename Record>
+    void markRecordPlayed(RecordCache<Record>& cache, juce::int64 id,
+                          void (MusicDatabase::*markPlayed)(juce::int64, juce::int64));
     tl::CaseMd* findOrLoadCase(juce::int64 caseId, bool mustReturn);
     void touchMix(ScopedTransaction& transaction, juce::int64 mixId);
     void touchCases(ScopedTransaction& transaction, const std::vector<juce::int64>& caseIds);
@@ -228,8 +240,8 @@ private:
     bool readOnly = false;
     std::unique_ptr<MusicDatabase> database;
     std::map<juce::int64, TrackTagPtr> trackCache;
-    std::map<juce::int64, tl::MixMd> mixCache;
-    std::map<juce::int64, tl::CaseMd> caseCache;
+    RecordCache<tl::MixMd> mixCache;
+    RecordCache<tl::CaseMd> caseCache;
     size_t trackCacheLimit;
     std::atomic<bool> modified{false};
     std::list<TrackTagPtr> lruList; // least recently used first
