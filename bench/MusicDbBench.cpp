@@ -1,8 +1,10 @@
 // Library sorting and searching over 100,000 tracks: the program's ICU-collated title order and its
 // substring search, each beside the same query run by the sqlite3 tool with SQLite's built-in NOCASE
 // collation. The counter "vs_sqlite3" is the program's time divided by the tool's.
-#include "musicdb/database/MusicDatabase.h"
+// Escaping is timed alone on titles of alternating apostrophes.
+#include "musicdb/database/DatabaseFile.h"
 #include "musicdb/database/ScopedTransaction.h"
+#include "musicdb/database/SqlText.h"
 #include "musicdb/query/TrackQueryBuilder.h"
 #include "musicdb/records/TrackColumns.h"
 
@@ -42,7 +44,7 @@ struct GeneratedLibrary
     std::unique_ptr<MusicDatabase> database;
 
     GeneratedLibrary()
-        : database(std::make_unique<MusicDatabase>(path, MusicDatabase::openForWriting | MusicDatabase::openCreate))
+        : database(DatabaseFile::open(path, MusicDatabase::openForWriting | MusicDatabase::openCreate))
     {
         juce::Random random(677);
         ScopedTransaction transaction(*database);
@@ -142,8 +144,19 @@ void BM_SubstringSearchVsSqliteTool(benchmark::State& state)
                                  + " ORDER BY title COLLATE NOCASE ASC;";
     runProgramQuery(state, buildTrackQuery(query, NoVolumes()), toolSql);
 }
+
+// Escaping a title with an apostrophe every second character; time per byte must not grow with size.
+void BM_EscapeTitleOfAlternatingApostrophes(benchmark::State& state)
+{
+    const auto title = juce::String::repeatedString("a'", int(state.range(0) / 2));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(escapeSql(title));
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(juce::int64(state.iterations()) * state.range(0));
+}
 } // namespace
 
+BENCHMARK(BM_EscapeTitleOfAlternatingApostrophes)->Arg(64 << 10)->Arg(128 << 10)->Arg(1 << 20)->Complexity(benchmark::oN);
 BENCHMARK(BM_SortedTitlesIcuVsNocase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SubstringSearchVsSqliteTool)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

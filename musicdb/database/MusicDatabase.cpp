@@ -1,7 +1,6 @@
 #include "musicdb/database/MusicDatabase.h"
 
 #include "musicdb/collation/SqlFunctions.h"
-#include "musicdb/database/MusicSchema.h"
 #include "musicdb/database/RowReaders.h"
 #include "musicdb/database/ScopedTransaction.h"
 #include "musicdb/database/SqlText.h"
@@ -55,15 +54,12 @@ void MusicDatabase::open(int flags, bool forRepository)
         throw std::exception();
     }
     sqlite3_extended_result_codes(db, 1);
+    startedAfresh = afresh;
     if (!forRepository)
         return;
 
     try
     {
-        if (afresh)
-            MusicSchema::createSchema(*this);
-        else
-            MusicSchema::checkVersion(*this);
         if (registerCollationLoader(db) != SQLITE_OK)
             throw std::exception();
         loadCollation("en");

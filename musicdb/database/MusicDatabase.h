@@ -29,8 +29,8 @@ public:
         openCreate = 8,     // create the database when the file is missing or empty
     };
 
-    // Opens for a repository: creates or checks the schema (tl::DbTooOldException,
-    // tl::DbTooNewException), loads the "en" collation and registers the SQL functions.
+    // Opens for a repository: loads the "en" collation and registers the SQL functions. The opener
+    // then creates the schema of a new file or checks the version of an existing one.
     MusicDatabase(const juce::String& path, int flags);
     // Opens an existing file read-write as it is: no version check, no collation, no functions.
     explicit MusicDatabase(const juce::String& path);
@@ -45,6 +45,8 @@ public:
                      int count, bool temporary);
     juce::int64 lastInsertRowId() const;
     sqlite3* getConnection() const { return db; }
+    // Whether opening replaced the file by an empty database, which has no schema yet.
+    bool isNewFile() const { return startedAfresh; }
 
     int getVersion();
     void setVersion(const ScopedTransaction& proof, int version);
@@ -109,6 +111,7 @@ private:
 
     juce::String path;
     sqlite3* db = nullptr;
+    bool startedAfresh = false;
     std::atomic<int> nesting{0};     // open guards of the thread that began the transaction
     std::thread::id transactionOwner; // that thread, while a transaction is open
     std::recursive_mutex lock;        // guards both and BEGIN, COMMIT, ROLLBACK

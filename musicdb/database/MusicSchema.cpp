@@ -14,11 +14,19 @@ void create(MusicDatabase& database, const ScopedTransaction& transaction, const
 }
 } // namespace
 
+void MusicSchema::prepare(MusicDatabase& database)
+{
+    if (database.isNewFile())
+        createSchema(database);
+    else
+        checkVersion(database);
+}
+
 void MusicSchema::createSchema(MusicDatabase& database)
 {
     ScopedTransaction transaction(database);
     database.setVersion(transaction, currentVersion);
-    create(database, transaction, "tracks", tracksColumns);
+    create(database, transaction, "tracks", tracksColumns());
     create(database, transaction, "mixes", mixesColumns);
     create(database, transaction, "mixtracks", mixtracksColumns);
     create(database, transaction, "cases", casesColumns);
@@ -38,21 +46,4 @@ void MusicSchema::checkVersion(MusicDatabase& database)
         throw tl::DbTooOldException();
     if (version > currentVersion)
         throw tl::DbTooNewException();
-}
-
-bool MusicSchema::databaseExists(const juce::String& path)
-{
-    return juce::File(path).exists();
-}
-
-int MusicSchema::getFileVersion(const juce::String& path)
-{
-    if (!databaseExists(path))
-        return currentVersion;
-    return MusicDatabase(path).getVersion();
-}
-
-bool MusicSchema::isCurrentVersion(const juce::String& path)
-{
-    return databaseExists(path) && getFileVersion(path) == currentVersion;
 }

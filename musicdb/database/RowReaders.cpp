@@ -1,12 +1,10 @@
 #include "musicdb/database/RowReaders.h"
 
 #include "musicdb/database/FieldText.h"
+#include "musicdb/records/TrackColumnTable.h"
 
 namespace
 {
-constexpr int structuredContentColumn = 29;
-constexpr int firstIndexColumn = 30;
-constexpr int lastIndexColumn = 34;
 
 // Fills the record from columns 1 up to the record's last column; column 0 is the key.
 template <typename Record, size_t fieldCount>
@@ -17,26 +15,46 @@ void readRecord(Record& record, const std::array<RecordField<Record>, fieldCount
         readFieldText(record, fields[column], texts[column]);
 }
 
+bool isReadBack(TrackColumnForm form, bool withContent)
+{
+    switch (form)
+    {
+        case TrackColumnForm::plain:
+        case TrackColumnForm::unsignedOnUpdate:
+        case TrackColumnForm::low32OnInsert: return true;
+        case TrackColumnForm::content: return withContent;
+        case TrackColumnForm::key:
+        case TrackColumnForm::indexText:
+        case TrackColumnForm::indexTempo: break;
+    }
+    return false;
+}
+
 void readTrack(tl::TrackMd& record, bool withContent, int columnCount, char** texts)
 {
-    const auto& fields = trackFields();
-    for (int column = 1; column < std::min(columnCount, static_cast<int>(fields.size())); ++column)
-    {
-        const bool indexColumn = column >= firstIndexColumn && column <= lastIndexColumn;
-        if (indexColumn || (column == structuredContentColumn && !withContent))
-            continue;
-        readFieldText(record, fields[column], texts[column]);
-    }
+    const auto& columns = trackColumnTable();
+    for (size_t column = 0; column < std::min(size_t(columnCount), columns.size()); ++column)
+        if (isReadBack(columns[column].form, withContent))
+            readFieldText(record, columns[column].field, texts[column]);
 }
 } // namespace
 
-const char* const trackColumnsWithoutContent =
-    "track_id, artist, album_artist, title, composer, album, track_number, year, genre, is_part_of_c, "
-    "location, format, bit_rate, sample_rate, file_size, play_time_secs, rating, comments, date_added, "
-    "last_played, times_played, cue_point, rc_mixes, bpm, label, track_flags, global_id, loop_in, loop_out, "
-    "ind_title, ind_artist, ind_album, ind_genre, ind_bpm, NULL, discid, producer, remixer, key, "
-    "number_of_tracks, disc_number, number_of_discs, date_modified, modified_by_ed, analyzed_by_ed, "
-    "analysis_ver";
+const juce::String& trackColumnsWithoutContent()
+{
+    static const juce::String list = [] {
+        juce::StringArray names;
+        for (const auto& column : trackColumnTable())
+        {
+            if (column.form == TrackColumnForm::content)
+                continue;
+            names.add(column.name);
+            if (column.form == TrackColumnForm::indexTempo)
+                names.add("NULL");
+        }
+        return names.joinIntoString(", ");
+    }();
+    return list;
+}
 
 int readSingleNumber(void* number, int, char** texts, char**)
 {

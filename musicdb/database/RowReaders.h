@@ -47,6 +47,6 @@ int readMixRow(void* context, int columnCount, char** texts, char** names);     
 int readCaseRow(void* record, int columnCount, char** texts, char** names);          // tl::CaseMd
 int readTrackMapping(void* context, int columnCount, char** texts, char** names);    // TrackMappingContext
 
-// The track select list without structured_ct: NULL stands in its place at column 34 so that
-// discid and every later column keep their numbers.
-extern const char* const trackColumnsWithoutContent;
+// The track select list without structured_ct: the index columns move up one place and NULL
+// follows them at column 34, so that discid and every later column keep their numbers.
+const juce::String& trackColumnsWithoutContent();

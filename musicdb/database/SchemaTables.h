@@ -10,7 +10,8 @@ struct ColumnSpec
     const char* type;
 };
 
-extern const std::array<ColumnSpec, 46> tracksColumns;
+// Made from the track column table.
+const std::array<ColumnSpec, 46>& tracksColumns();
 extern const std::array<ColumnSpec, 17> mixesColumns;
 extern const std::array<ColumnSpec, 8> mixtracksColumns;
 extern const std::array<ColumnSpec, 16> casesColumns;

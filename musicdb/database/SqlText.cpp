@@ -3,10 +3,20 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
+// One pass over the UTF-8 bytes: replacing apostrophes one by one copies the text once per apostrophe.
 juce::String escapeSql(const juce::String& text)
 {
-    return text.replace("'", "''");
+    std::string escaped;
+    escaped.reserve(text.getNumBytesAsUTF8() + 16);
+    for (const char* c = text.toRawUTF8(); *c != 0; ++c)
+    {
+        escaped += *c;
+        if (*c == '\'')
+            escaped += '\'';
+    }
+    return juce::String::fromUTF8(escaped.data(), static_cast<int>(escaped.size()));
 }
 
 juce::String quoteSql(const juce::String& text)

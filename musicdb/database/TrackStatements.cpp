@@ -2,12 +2,11 @@
 #include "musicdb/database/MusicDatabase.h"
 #include "musicdb/database/RowReaders.h"
 #include "musicdb/database/ScopedTransaction.h"
+#include "musicdb/records/TrackColumnTable.h"
 #include "musicdb/records/TrackColumns.h"
 
 namespace
 {
-constexpr int analysisVersionColumn = 45;
-constexpr int indexBpmColumn = 34;
 
 // Index text written with a new row: lower-cased, without a leading "the" and the blanks after it.
 juce::String insertedIndexText(const juce::String& value)
@@ -23,41 +22,36 @@ juce::String updatedIndexText(const juce::String& value)
     return value.startsWithIgnoreCase("the ") ? value.substring(4).toLowerCase() : value.toLowerCase();
 }
 
-juce::String insertValue(const tl::TrackMd& record, int column)
+template <typename Value>
+const Value& fieldOf(const tl::TrackMd& record, const TrackColumnDef& column)
 {
-    switch (column)
+    return record.*std::get<Value tl::TrackMd::*>(column.field);
+}
+
+juce::String insertValue(const tl::TrackMd& record, const TrackColumnDef& column)
+{
+    switch (column.form)
     {
-        case 30: return quoteSql(insertedIndexText(record.title));
-        case 31: return quoteSql(insertedIndexText(record.artist));
-        case 32: return quoteSql(insertedIndexText(record.album));
-        case 33: return quoteSql(insertedIndexText(record.genre));
-        case indexBpmColumn: return sqlSigned(indexBpm(record.bpm));
-        case analysisVersionColumn: return sqlUnsigned(static_cast<int>(record.analysis_ver));
-        default: return fieldSqlValue(record, trackFields()[column]);
+        case TrackColumnForm::indexText: return quoteSql(insertedIndexText(fieldOf<juce::String>(record, column)));
+        case TrackColumnForm::indexTempo: return sqlSigned(indexBpm(record.bpm));
+        case TrackColumnForm::low32OnInsert:
+            return sqlUnsigned(static_cast<int>(fieldOf<juce::int64>(record, column)));
+        default: return fieldSqlValue(record, column.field);
     }
 }
 
-juce::String updateValue(const tl::TrackMd& record, int code)
+// "name = value", followed by the index text derived from the column, if any.
+juce::String updateAssignment(const tl::TrackMd& record, int column)
 {
-    switch (code)
-    {
-        case TrackColumn::cue_point: return sqlUnsigned64(record.cue_point);
-        case TrackColumn::loop_in: return sqlUnsigned64(record.loop_in);
-        case TrackColumn::loop_out: return sqlUnsigned64(record.loop_out);
-        default: return fieldSqlValue(record, trackFields()[code + 1]);
-    }
-}
-
-// The index column that follows a source column of an update, or empty text.
-juce::String indexAssignment(const tl::TrackMd& record, int code)
-{
-    const auto& field = trackFields()[code + 1];
-    const bool indexed = code == TrackColumn::artist || code == TrackColumn::title || code == TrackColumn::album
-                         || code == TrackColumn::genre;
-    if (!indexed)
-        return {};
-    const auto& value = record.*std::get<juce::String tl::TrackMd::*>(field);
-    return ", ind_" + trackColumnName(code) + " = '" + escapeSql(updatedIndexText(value)) + "'";
+    const auto& definition = trackColumnTable()[size_t(column)];
+    juce::String assignment = juce::String(definition.name) + " = "
+                              + (definition.form == TrackColumnForm::unsignedOnUpdate
+                                     ? sqlUnsigned64(fieldOf<juce::int64>(record, definition))
+                                     : fieldSqlValue(record, definition.field));
+    if (const int index = indexTextColumnOf(column); index >= 0)
+        assignment << ", " << trackColumnTable()[size_t(index)].name << " = '"
+                   << escapeSql(updatedIndexText(fieldOf<juce::String>(record, definition))) << "'";
+    return assignment;
 }
 } // namespace
 
@@ -65,8 +59,9 @@ juce::int64 MusicDatabase::insertTrack(const ScopedTransaction& proof, const tl:
 {
     juce::StringArray values;
     values.add(trackId == -1 ? juce::String("NULL") : sqlSigned(trackId));
-    for (int column = 1; column < static_cast<int>(tracksColumns.size()); ++column)
-        values.add(insertValue(record, column));
+    for (const auto& column : trackColumnTable())
+        if (column.form != TrackColumnForm::key)
+            values.add(insertValue(record, column));
     exec(proof, "INSERT INTO tracks VALUES (" + values.joinIntoString(", ") + ");");
     return trackId == -1 ? lastInsertRowId() : trackId;
 }
@@ -74,12 +69,11 @@ juce::int64 MusicDatabase::insertTrack(const ScopedTransaction& proof, const tl:
 void MusicDatabase::updateTrack(juce::int64 trackId, const tl::TrackMd& record, std::uint64_t columnMask)
 {
     juce::StringArray assignments;
+    // Index texts go with their source columns, never on their own.
     for (int code = 0; code < TrackColumn::count; ++code)
-    {
-        const bool derivedText = code >= TrackColumn::ind_title && code <= TrackColumn::ind_genre;
-        if ((columnMask & trackColumnBit(code)) != 0 && !derivedText)
-            assignments.add(trackColumnName(code) + " = " + updateValue(record, code) + indexAssignment(record, code));
-    }
+        if ((columnMask & trackColumnBit(code)) != 0
+            && trackColumnTable()[size_t(code + 1)].form != TrackColumnForm::indexText)
+            assignments.add(updateAssignment(record, code + 1));
     if (assignments.isEmpty())
         return;
     ScopedTransaction transaction(*this);
@@ -93,7 +87,7 @@ bool MusicDatabase::getTrack(juce::int64 trackId, tl::TrackMd& record, bool with
     ScopedTransaction transaction(*this);
     TrackRowContext row{false, record, withContent};
     exec(transaction,
-         juce::String("SELECT ") + (withContent ? "*" : trackColumnsWithoutContent)
+         juce::String("SELECT ") + (withContent ? juce::String("*") : trackColumnsWithoutContent())
              + " FROM tracks WHERE track_id = " + sqlSigned(trackId) + ";",
          readTrackRow, &row);
     return row.found;

@@ -2,7 +2,6 @@
 
 #include "musicdb/discid/VolumeIdentity.h"
 #include "musicdb/discid/VolumePaths.h"
-#include "musicdb/repository/MusicRepository.h"
 
 #include <mutex>
 
@@ -78,7 +77,7 @@ juce::String DiscIdDictionary::filesystemUuidOf(const juce::String& root) const
     return {};
 }
 
-// The map update and the rebase run one after the other, each under its own lock.
+// The map update and the announcement run one after the other; the listeners run unlocked.
 juce::String DiscIdDictionary::registerVolume(const juce::String& root)
 {
     if (juce::File(root).isDirectory())
@@ -87,10 +86,6 @@ juce::String DiscIdDictionary::registerVolume(const juce::String& root)
         roots.insert(root);
     }
     const juce::String identity = persistentVolumeIdentity(root, filesystemUuidOf(root));
-    if (auto* repository = MusicRepository::getCurrent())
-    {
-        MusicRepository::WriteLock writeLock(*repository);
-        repository->rebaseDiscTracks(writeLock, identity, root);
-    }
+    volumeReturned.emit(identity, root);
     return root;
 }

@@ -1,17 +1,19 @@
 #pragma once
 
 #include "foundation/osal/MountTable.h"
+#include "foundation/signals/Signal.h"
 #include "musicdb/query/ConnectedDiscIds.h"
 
 #include <set>
 #include <shared_mutex>
 
 // The register of mounted volumes this run knows. A registered volume's disc id is its root, so a
-// track's discid is its volume root while the volume is known; registering a volume also points the
-// current repository's tracks that carry the volume's persistent identity at the root.
+// track's discid is its volume root while the volume is known; registering a volume announces it
+// through volumeReturned, so that the library can point the tracks that carry the volume's
+// persistent identity at the root.
 //
-// The dictionary's lock is never held while the repository's write lock is taken, and never
-// upgraded from read to write, so any number of threads may register volumes at once.
+// The dictionary's lock is never held while volumeReturned is emitted, and never upgraded from
+// read to write, so any number of threads may register volumes at once.
 class DiscIdDictionary : public IConnectedDiscIds
 {
 public:
@@ -32,6 +34,10 @@ public:
     bool removeVolumes(const juce::StringArray& roots);
 
     const osal::IMountTable& getMountTable() const { return mounts; }
+
+    // (persistent identity, root) of each volume registered, on the registering thread. Connect and
+    // disconnect only while no volume registers (at start-up and shut-down).
+    lite::signals::Signal<void(const juce::String& identity, const juce::String& root)> volumeReturned;
 
 private:
     juce::String registerVolume(const juce::String& root);

@@ -4,7 +4,8 @@
 #include "foundation/errors/RelleException.h"
 #include "foundation/files/DataFolders.h"
 #include "foundation/logging/Logger.h"
-#include "musicdb/database/MusicSchema.h"
+#include "musicdb/database/DatabaseFile.h"
+#include "musicdb/discid/DiscIdDictionary.h"
 
 JUCE_IMPLEMENT_SINGLETON(RepositoryHolder)
 
@@ -37,6 +38,7 @@ RepositoryHolder::~RepositoryHolder()
     if (computer != nullptr)
     {
         flushBeforeClosing(*computer);
+        computerRebase.disconnect();
         if (MusicRepository::getCurrent() == computer.get())
             MusicRepository::setCurrent(nullptr);
         computer.reset();
@@ -59,6 +61,7 @@ MusicRepository* RepositoryHolder::getComputerRepository()
         holder.computer = std::make_unique<MusicRepository>(getComputerMusicDbPath(), MusicRepository::libraryFlags,
                                                             trackCacheLimit, editorId);
         MusicRepository::setCurrent(holder.computer.get());
+        holder.computerRebase = holder.computer->rebaseReturningVolumes(DiscIdDictionary::getInstance());
         return holder.computer.get();
     }
     catch (const std::exception& error)
@@ -93,7 +96,7 @@ MusicRepository* RepositoryHolder::getDeviceRepository()
     if (holder.device == nullptr)
     {
         const juce::String path = getDeviceMusicDbPath();
-        if (!MusicSchema::isCurrentVersion(path))
+        if (!DatabaseFile::isCurrentVersion(path))
             throw DatabaseErrorException(__FILE__, __LINE__).format("%s", "Not same version of database, should never enter here");
         holder.device = std::make_unique<MusicRepository>(path, MusicRepository::libraryFlags, trackCacheLimit, editorId);
     }

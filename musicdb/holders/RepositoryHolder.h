@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/signals/ScopedConnection.h"
 #include "musicdb/holders/DeviceLocation.h"
 #include "musicdb/repository/MusicRepository.h"
 
@@ -37,6 +38,7 @@ private:
 
     std::recursive_mutex mutex;
     std::unique_ptr<MusicRepository> computer;
+    lite::signals::ScopedConnection computerRebase; // returning volumes take back their tracks
     std::unique_ptr<MusicRepository> device;
     const IDeviceLocation* deviceLocation = nullptr;
 };

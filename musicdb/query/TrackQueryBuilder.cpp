@@ -83,9 +83,29 @@ void addMixAndCaseConditions(ConditionList& conditions, const TrackFilter& filte
     conditions.addAlternatives(mixItems);
 }
 
+// SQLite refuses a LIKE pattern over 50,000 bytes; a longer search text is cut to fit, on a
+// character boundary, so that the query still answers.
+constexpr int likePatternLimit = 50000;
+
+juce::String cutForPattern(const juce::String& text, int wildcards)
+{
+    const size_t room = size_t(likePatternLimit - wildcards);
+    if (text.getNumBytesAsUTF8() <= room)
+        return text;
+    const auto start = text.getCharPointer();
+    auto end = start;
+    for (size_t bytes = 0; !end.isEmpty(); ++end)
+    {
+        bytes += juce::CharPointer_UTF8::getBytesRequiredFor(*end);
+        if (bytes > room)
+            break;
+    }
+    return juce::String(start, end);
+}
+
 juce::String searchCondition(const juce::String& searchText)
 {
-    const juce::String p = escapeSql("%" + searchText + "%");
+    const juce::String p = escapeSql("%" + cutForPattern(searchText, 2) + "%");
     return " ( title  LIKE '" + p + "' OR " + " artist LIKE '" + p + "' OR " + " album  LIKE '" + p + "' OR "
            + " genre  LIKE '" + p + "' ) ";
 }
@@ -95,7 +115,7 @@ juce::String prefixCondition(int column, const juce::String& prefix)
     static const int searchable[] = {TrackColumn::artist, TrackColumn::title, TrackColumn::album,
                                      TrackColumn::genre,  TrackColumn::location, TrackColumn::label};
     const bool known = std::find(std::begin(searchable), std::end(searchable), column) != std::end(searchable);
-    return trackColumnName(known ? column : int(TrackColumn::title)) + " LIKE '" + escapeSql(prefix + "%") + "' ";
+    return trackColumnName(known ? column : int(TrackColumn::title)) + " LIKE '" + escapeSql(cutForPattern(prefix, 1) + "%") + "' ";
 }
 } // namespace
 

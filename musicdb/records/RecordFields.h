@@ -14,6 +14,5 @@ template <typename Record>
 using RecordField = std::variant<std::monostate, juce::String Record::*, int Record::*,
                                  juce::int64 Record::*, bool Record::*, float Record::*>;
 
-const std::array<RecordField<tl::TrackMd>, 46>& trackFields();
 const std::array<RecordField<tl::MixMd>, 17>& mixFields();
 const std::array<RecordField<tl::CaseMd>, 16>& caseFields();

@@ -1,7 +1,7 @@
 #include "musicdb/records/TrackColumns.h"
 
 #include "musicdb/database/SchemaTables.h"
-#include "musicdb/records/RecordFields.h"
+#include "musicdb/records/TrackColumnTable.h"
 
 namespace
 {
@@ -39,7 +39,7 @@ bool copyTrackColumns(tl::TrackMd& dst, const tl::TrackMd& src, std::uint64_t ma
                 if constexpr (!std::is_same_v<decltype(member), std::monostate>)
                     dst.*member = src.*member;
             },
-            trackFields()[code + 1]);
+            trackColumnTable()[size_t(code + 1)].field);
     }
     if (copied & trackColumnBit(TrackColumn::bpm))
         dst.ind_bpm = indexBpm(dst.bpm);
@@ -48,7 +48,7 @@ bool copyTrackColumns(tl::TrackMd& dst, const tl::TrackMd& src, std::uint64_t ma
 
 juce::String trackColumnName(int code)
 {
-    return tracksColumns.at(code + 1).name;
+    return trackColumnTable().at(size_t(code + 1)).name;
 }
 
 juce::String mixColumnName(int code)

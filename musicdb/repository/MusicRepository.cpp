@@ -1,5 +1,6 @@
 #include "musicdb/repository/MusicRepository.h"
 
+#include "musicdb/database/DatabaseFile.h"
 #include "musicdb/discid/DiscIdDictionary.h"
 #include "musicdb/records/TrackColumns.h"
 
@@ -10,6 +11,7 @@ namespace
 {
 std::atomic<MusicRepository*> currentRepository{nullptr};
 constexpr int upgradeTrackCacheLimit = 100;
+constexpr size_t flushBatchSize = 1000;
 } // namespace
 
 MusicRepository::ReadLock::ReadLock(MusicRepository& owner) : repository(owner)
@@ -35,7 +37,7 @@ MusicRepository::WriteLock::~WriteLock()
 
 MusicRepository::MusicRepository(const juce::String& path, int flags, int cacheLimit, const juce::String& editor)
     : readOnly((flags & accessMask) == readOnlyAccess),
-      database(std::make_unique<MusicDatabase>(path, flags)),
+      database(DatabaseFile::open(path, flags)),
       trackCacheLimit(size_t(std::max(cacheLimit, 1))),
       stampsEditor((flags & stampEditor) != 0),
       editorId(editor)
@@ -96,26 +98,45 @@ void MusicRepository::flush()
     refuseIfReadOnly();
     if (!modified)
         return;
-    for (;;)
-    {
-        WriteLock writeLock(*this);
-        std::lock_guard cacheGuard(cacheLock);
-        const auto tag = findFirstDirtyTrack();
-        if (tag == nullptr)
-        {
-            modified = false;
-            return;
-        }
-        writeBackTrack(*tag);
-    }
+    while (flushBatch())
+        ;
 }
 
-MusicRepository::TrackTagPtr MusicRepository::findFirstDirtyTrack()
+// One transaction per batch: a commit syncs the file several times, an UPDATE inside a transaction
+// costs little. Entries stay dirty until their batch is committed, so a failure rolls the batch back
+// and keeps every change in the cache; readers wait at most for one batch.
+bool MusicRepository::flushBatch()
 {
-    for (const auto& tag : lruList)
-        if (tag->isDirty())
-            return tag;
-    return nullptr;
+    WriteLock writeLock(*this);
+    std::lock_guard cacheGuard(cacheLock);
+    const auto batch = findDirtyTracks(flushBatchSize);
+    if (batch.empty())
+    {
+        modified = false;
+        return false;
+    }
+    ScopedTransaction transaction(*database);
+    for (const auto& tag : batch)
+        writeTrackChanges(transaction, *tag);
+    transaction.commit();
+    for (const auto& tag : batch)
+        tag->markWritten();
+    return true;
+}
+
+size_t MusicRepository::getCachedTrackCount()
+{
+    std::lock_guard cacheGuard(cacheLock);
+    return trackCache.size();
+}
+
+std::vector<MusicRepository::TrackTagPtr> MusicRepository::findDirtyTracks(size_t most)
+{
+    std::vector<TrackTagPtr> dirty;
+    for (auto tag = lruList.begin(); tag != lruList.end() && dirty.size() < most; ++tag)
+        if ((*tag)->isDirty())
+            dirty.push_back(*tag);
+    return dirty;
 }
 
 MusicRepository::TrackTagPtr MusicRepository::findOrLoadTrack(juce::int64 trackId, bool withContent, bool loadIfMissing)
@@ -181,18 +202,20 @@ void MusicRepository::writeBackTrack(tl::TrackMdTag& tag)
 {
     if (!tag.isDirty())
         return;
+    ScopedTransaction transaction(*database);
+    writeTrackChanges(transaction, tag);
+    transaction.commit();
+    tag.markWritten();
+}
+
+void MusicRepository::writeTrackChanges(ScopedTransaction& transaction, const tl::TrackMdTag& tag)
+{
     database->updateTrack(tag.trackId, *tag.record, tag.changedColumns);
     if ((tag.changedColumns & trackColumnBit(TrackColumn::play_time_secs)) != 0)
-    {
-        ScopedTransaction transaction(*database);
         recomputeCasePlayTimes(transaction,
                                readIds("SELECT DISTINCT case_id FROM casetracks WHERE track_id = "
                                        + juce::String(tag.trackId) + ";"),
                                0);
-        transaction.commit();
-    }
-    tag.changedColumns = 0;
-    tag.flags &= ~tl::TrackMdTag::dirty;
 }
 
 juce::int64 MusicRepository::cachedCount(std::optional<juce::int64>& count, juce::int64 (MusicDatabase::*statement)())

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "foundation/signals/Connection.h"
 #include "musicdb/database/MusicDatabase.h"
 #include "musicdb/database/ScopedTransaction.h"
 #include "musicdb/query/TrackQuery.h"
 #include "musicdb/repository/DbBlob.h"
+#include "musicdb/repository/RecordCache.h"
 #include "musicdb/repository/RecursiveReadWriteLock.h"
 #include "musicdb/repository/TrackMdTag.h"
 
@@ -90,8 +92,10 @@ public:
     MusicDatabase& getDatabase() { return *database; }
     bool isReadOnly() const { return readOnly; }
     bool isModified() const { return modified; }
-    // Writes every dirty cached track back, one write lock per track.
+    // Writes every dirty cached track back, one write lock and one transaction per batch of tracks.
     void flush();
+    // The tracks the cache holds now: below the limit between operations.
+    size_t getCachedTrackCount();
     void loadCollation(const WriteLock&, const juce::String& locale);
 
     juce::int64 getTrackCount();
@@ -122,6 +126,9 @@ public:
                            juce::int64 extId, juce::int64 intId, std::uint32_t tagHash, std::uint32_t locationHash);
     // Points the tracks of a volume known by discId at the volume's current root.
     void rebaseDiscTracks(const WriteLock&, const juce::String& discId, const juce::String& newRoot);
+    // Rebases the tracks of every volume the dictionary announces, each under a write lock of its own,
+    // until the connection is disconnected.
+    lite::signals::Connection rebaseReturningVolumes(DiscIdDictionary& dictionary);
 
     // Queries; query.selectColumn is set by each operation.
     std::vector<juce::int64> queryTrackIds(const TrackQuery& query);
@@ -194,10 +201,25 @@ private:
     void addToTrackCache(const TrackTagPtr& tag);
     void evictTracks();
     void writeBackTrack(tl::TrackMdTag& tag);
-    TrackTagPtr findFirstDirtyTrack();
+    // The row update (and case play times) of one entry, which stays dirty.
+    void writeTrackChanges(ScopedTransaction& transaction, const tl::TrackMdTag& tag);
+    // Writes up to one batch of dirty entries; false when there was none.
+    bool flushBatch();
+    std::vector<TrackTagPtr> findDirtyTracks(size_t most);
 
     // Mix and case records, under the cache lock.
     tl::MixMd* findOrLoadMix(juce::int64 mixId, bool mustReturn);
+    // What mixes and cases share, given the statements of their kind (SharedRecordOperations.h).
+    template <typename Record>
+    juce::int64 insertRecord(const Record& record, juce::int64 (MusicDatabase::*insert)(const Record&),
+                             std::optional<juce::int64>& count);
+    template <typename Record>
+    void updateRecord(ScopedTransaction& transaction, juce::int64 id, const Record& record,
+                      Record* (MusicRepository::*findCached)(juce::int64, bool),
+                      void (MusicDatabase::*update)(const ScopedTransaction&, juce::int64, const Record&));
+    template <typename Record>
+    void markRecordPlayed(RecordCache<Record>& cache, juce::int64 id,
+                          void (MusicDatabase::*markPlayed)(juce::int64, juce::int64));
     tl::CaseMd* findOrLoadCase(juce::int64 caseId, bool mustReturn);
     void touchMix(ScopedTransaction& transaction, juce::int64 mixId);
     void touchCases(ScopedTransaction& transaction, const std::vector<juce::int64>& caseIds);
@@ -218,8 +240,8 @@ private:
     bool readOnly = false;
     std::unique_ptr<MusicDatabase> database;
     std::map<juce::int64, TrackTagPtr> trackCache;
-    std::map<juce::int64, tl::MixMd> mixCache;
-    std::map<juce::int64, tl::CaseMd> caseCache;
+    RecordCache<tl::MixMd> mixCache;
+    RecordCache<tl::CaseMd> caseCache;
     size_t trackCacheLimit;
     std::atomic<bool> modified{false};
     std::list<TrackTagPtr> lruList; // least recently used first

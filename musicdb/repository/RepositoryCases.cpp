@@ -1,5 +1,6 @@
 #include "musicdb/database/SqlText.h"
 #include "musicdb/repository/MusicRepository.h"
+#include "musicdb/repository/SharedRecordOperations.h"
 #include "musicdb/repository/NameNumber.h"
 #include "musicdb/repository/RepositoryRows.h"
 
@@ -15,26 +16,18 @@ juce::int64 now()
 
 tl::CaseMd* MusicRepository::findOrLoadCase(juce::int64 caseId, bool mustReturn)
 {
-    if (const auto cached = caseCache.find(caseId); cached != caseCache.end())
-        return &cached->second;
+    // Unlike a mix, a case is read only when it must be returned.
     if (!mustReturn)
-        return nullptr;
-    tl::CaseMd record;
-    database->getCase(caseId, record);
-    return &caseCache.emplace(caseId, record).first->second;
+        return caseCache.find(caseId);
+    return caseCache.findOrRead(caseId, true, [this](juce::int64 id, tl::CaseMd& record) {
+        database->getCase(id, record);
+        return true;
+    });
 }
 
 juce::int64 MusicRepository::insertCase(const tl::CaseMd& record)
 {
-    refuseIfReadOnly();
-    juce::int64 caseId;
-    {
-        WriteLock writeLock(*this);
-        caseId = database->insertCase(record);
-    }
-    std::lock_guard cacheGuard(cacheLock);
-    caseCount.reset();
-    return caseId;
+    return insertRecord(record, &MusicDatabase::insertCase, caseCount);
 }
 
 tl::CaseMd MusicRepository::getCase(const AnyLock&, juce::int64 caseId)
@@ -46,26 +39,12 @@ tl::CaseMd MusicRepository::getCase(const AnyLock&, juce::int64 caseId)
 void MusicRepository::updateCase(const WriteLock&, ScopedTransaction& transaction, juce::int64 caseId,
                                  const tl::CaseMd& record)
 {
-    refuseIfReadOnly();
-    tl::CaseMd stamped = record;
-    stamped.date_modified = now();
-    std::lock_guard cacheGuard(cacheLock);
-    if (auto* cached = findOrLoadCase(caseId, false))
-        *cached = stamped;
-    database->updateCase(transaction, caseId, stamped);
+    updateRecord(transaction, caseId, record, &MusicRepository::findOrLoadCase, &MusicDatabase::updateCase);
 }
 
 void MusicRepository::markCasePlayed(const WriteLock&, juce::int64 caseId)
 {
-    refuseIfReadOnly();
-    const juce::int64 time = now();
-    std::lock_guard cacheGuard(cacheLock);
-    if (auto* cached = findOrLoadCase(caseId, false))
-    {
-        ++cached->times_played;
-        cached->last_played = time;
-    }
-    database->markCasePlayed(caseId, time);
+    markRecordPlayed(caseCache, caseId, &MusicDatabase::markCasePlayed);
 }
 
 void MusicRepository::deleteCase(const WriteLock&, juce::int64 caseId)
@@ -179,11 +158,10 @@ void MusicRepository::recomputeCasePlayTimes(ScopedTransaction& transaction, con
         database->exec(transaction, "UPDATE cases SET play_time_secs = " + sqlSigned(playTime) + " WHERE case_id = "
                                         + sqlSigned(caseId) + ";");
         std::lock_guard cacheGuard(cacheLock);
-        if (const auto cached = caseCache.find(caseId); cached != caseCache.end())
-        {
-            cached->second.play_time_secs = int(playTime);
+        caseCache.changeIfCached(caseId, [&](tl::CaseMd& cached) {
+            cached.play_time_secs = int(playTime);
             if (dateModified > 0)
-                cached->second.date_modified = dateModified;
-        }
+                cached.date_modified = dateModified;
+        });
     }
 }

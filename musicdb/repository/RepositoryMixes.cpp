@@ -1,6 +1,7 @@
 #include "musicdb/database/DbExceptions.h"
 #include "musicdb/database/SqlText.h"
 #include "musicdb/repository/MusicRepository.h"
+#include "musicdb/repository/SharedRecordOperations.h"
 #include "musicdb/repository/NameNumber.h"
 #include "musicdb/repository/RepositoryRows.h"
 
@@ -29,28 +30,13 @@ void checkBlobCall(int result, int expected = SQLITE_OK)
 
 tl::MixMd* MusicRepository::findOrLoadMix(juce::int64 mixId, bool mustReturn)
 {
-    if (const auto cached = mixCache.find(mixId); cached != mixCache.end())
-        return &cached->second;
-    tl::MixMd record;
-    if (!database->getMix(mixId, record) && !mustReturn)
-        return nullptr;
-    const auto added = mixCache.emplace(mixId, record);
-    if (!added.second)
-        throw std::exception();
-    return &added.first->second;
+    return mixCache.findOrRead(mixId, mustReturn,
+                               [this](juce::int64 id, tl::MixMd& record) { return database->getMix(id, record); });
 }
 
 juce::int64 MusicRepository::insertMix(const tl::MixMd& record)
 {
-    refuseIfReadOnly();
-    juce::int64 mixId;
-    {
-        WriteLock writeLock(*this);
-        mixId = database->insertMix(record);
-    }
-    std::lock_guard cacheGuard(cacheLock);
-    mixCount.reset();
-    return mixId;
+    return insertRecord(record, &MusicDatabase::insertMix, mixCount);
 }
 
 tl::MixMd MusicRepository::getMix(const AnyLock&, juce::int64 mixId)
@@ -62,26 +48,12 @@ tl::MixMd MusicRepository::getMix(const AnyLock&, juce::int64 mixId)
 void MusicRepository::updateMix(const WriteLock&, ScopedTransaction& transaction, juce::int64 mixId,
                                 const tl::MixMd& record)
 {
-    refuseIfReadOnly();
-    tl::MixMd stamped = record;
-    stamped.date_modified = now();
-    std::lock_guard cacheGuard(cacheLock);
-    if (auto* cached = findOrLoadMix(mixId, false))
-        *cached = stamped;
-    database->updateMix(transaction, mixId, stamped);
+    updateRecord(transaction, mixId, record, &MusicRepository::findOrLoadMix, &MusicDatabase::updateMix);
 }
 
 void MusicRepository::markMixPlayed(const WriteLock&, juce::int64 mixId)
 {
-    refuseIfReadOnly();
-    const juce::int64 time = now();
-    std::lock_guard cacheGuard(cacheLock);
-    if (const auto cached = mixCache.find(mixId); cached != mixCache.end())
-    {
-        ++cached->second.times_played;
-        cached->second.last_played = time;
-    }
-    database->markMixPlayed(mixId, time);
+    markRecordPlayed(mixCache, mixId, &MusicDatabase::markMixPlayed);
 }
 
 void MusicRepository::deleteMix(const WriteLock&, juce::int64 mixId)
@@ -138,8 +110,7 @@ void MusicRepository::touchMix(ScopedTransaction& transaction, juce::int64 mixId
 {
     const juce::int64 time = now();
     std::lock_guard cacheGuard(cacheLock);
-    if (const auto cached = mixCache.find(mixId); cached != mixCache.end())
-        cached->second.date_modified = time;
+    mixCache.changeIfCached(mixId, [time](tl::MixMd& cached) { cached.date_modified = time; });
     database->touchMix(transaction, mixId, time);
 }
 

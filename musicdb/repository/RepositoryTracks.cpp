@@ -152,7 +152,7 @@ void MusicRepository::loadTracks(const AnyLock&, std::map<juce::int64, std::shar
     });
     ScopedTransaction transaction(*database);
     database->exec(transaction,
-                   juce::String("SELECT ") + trackColumnsWithoutContent + " FROM tracks WHERE track_id IN "
+                   "SELECT " + trackColumnsWithoutContent() + " FROM tracks WHERE track_id IN "
                        + sqlIdList(pending) + ";",
                    readTrackToRetrieval, static_cast<tl::ITrackRetrieval*>(&inserter));
 }
@@ -254,6 +254,14 @@ void MusicRepository::rebaseDiscTracks(const WriteLock& writeLock, const juce::S
             record.discid = volumeRootOf(record.location, discIdDictionary().getMountTable());
         updateTrack(writeLock, trackId, record, mask, false);
     }
+}
+
+lite::signals::Connection MusicRepository::rebaseReturningVolumes(DiscIdDictionary& dictionary)
+{
+    return dictionary.volumeReturned.connect([this](const juce::String& identity, const juce::String& root) {
+        WriteLock writeLock(*this);
+        rebaseDiscTracks(writeLock, identity, root);
+    });
 }
 
 std::vector<juce::int64> MusicRepository::readIds(const juce::String& sql)

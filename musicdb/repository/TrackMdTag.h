@@ -24,5 +24,11 @@ struct TrackMdTag
     int flags = 0;
 
     bool isDirty() const { return (flags & dirty) != 0; }
+    // After the changes reached the file for good.
+    void markWritten()
+    {
+        changedColumns = 0;
+        flags &= ~dirty;
+    }
 };
 } // namespace tl

@@ -1,5 +1,5 @@
 #include "musicdb/database/DbExceptions.h"
-#include "musicdb/database/MusicDatabase.h"
+#include "musicdb/database/DatabaseFile.h"
 #include "musicdb/database/MusicSchema.h"
 #include "tests/musicdb/support/SqliteTool.h"
 
@@ -64,7 +64,7 @@ protected:
 
     void makeFileOfVersion(int version)
     {
-        MusicDatabase(path, create);
+        DatabaseFile::open(path, create);
         sqliteToolQuery(path.toStdString(), "PRAGMA user_version=" + std::to_string(version) + ";");
     }
 };
@@ -72,7 +72,7 @@ protected:
 
 TEST_F(SchemaTest, NewDatabaseHasTheTablesColumnsIndexesAndVersionOfTheFileFormat)
 {
-    MusicDatabase(path, create);
+    DatabaseFile::open(path, create);
     const std::string file = path.toStdString();
     EXPECT_EQ(sqliteToolQuery(file, "PRAGMA user_version;"), "677");
 
@@ -106,38 +106,38 @@ TEST_F(SchemaTest, OtherVersionsAreRefusedAndTheFileStaysUnchanged)
         makeFileOfVersion(version);
         const auto before = juce::MD5(juce::File(path)).toHexString();
         if (version < MusicSchema::currentVersion)
-            EXPECT_THROW(MusicDatabase(path, create), tl::DbTooOldException);
+            EXPECT_THROW(DatabaseFile::open(path, create), tl::DbTooOldException);
         else
-            EXPECT_THROW(MusicDatabase(path, create), tl::DbTooNewException);
+            EXPECT_THROW(DatabaseFile::open(path, create), tl::DbTooNewException);
         EXPECT_EQ(juce::MD5(juce::File(path)).toHexString(), before) << version;
-        EXPECT_EQ(MusicSchema::getFileVersion(path), version);
-        EXPECT_FALSE(MusicSchema::isCurrentVersion(path));
+        EXPECT_EQ(DatabaseFile::getVersion(path), version);
+        EXPECT_FALSE(DatabaseFile::isCurrentVersion(path));
         folder.deleteRecursively();
     }
 }
 
 TEST_F(SchemaTest, MissingFileCountsAsCurrentButIsNotACurrentDatabase)
 {
-    EXPECT_EQ(MusicSchema::getFileVersion(path), 677);
-    EXPECT_FALSE(MusicSchema::isCurrentVersion(path));
-    MusicDatabase(path, create);
-    EXPECT_TRUE(MusicSchema::isCurrentVersion(path));
+    EXPECT_EQ(DatabaseFile::getVersion(path), 677);
+    EXPECT_FALSE(DatabaseFile::isCurrentVersion(path));
+    DatabaseFile::open(path, create);
+    EXPECT_TRUE(DatabaseFile::isCurrentVersion(path));
 }
 
 TEST_F(SchemaTest, OpeningCreatesReplacesOrRefusesByItsFlags)
 {
-    EXPECT_THROW(MusicDatabase(path, MusicDatabase::openForWriting), std::exception) << "no folder, no create flag";
+    EXPECT_THROW(DatabaseFile::open(path, MusicDatabase::openForWriting), std::exception) << "no folder, no create flag";
     EXPECT_FALSE(folder.exists());
 
     folder.createDirectory();
-    EXPECT_THROW(MusicDatabase(path, MusicDatabase::openForWriting), std::exception) << "no file, no create flag";
+    EXPECT_THROW(DatabaseFile::open(path, MusicDatabase::openForWriting), std::exception) << "no file, no create flag";
     ASSERT_TRUE(juce::File(path).create().wasOk());
-    MusicDatabase(path, create);
+    DatabaseFile::open(path, create);
     EXPECT_EQ(sqliteToolQuery(path.toStdString(), "PRAGMA user_version;"), "677") << "an empty file is replaced";
 
     sqliteToolQuery(path.toStdString(), "INSERT INTO mixes (name) VALUES ('kept');");
-    MusicDatabase(path, create);
+    DatabaseFile::open(path, create);
     EXPECT_EQ(sqliteToolQuery(path.toStdString(), "SELECT count(*) FROM mixes;"), "1");
-    MusicDatabase(path, MusicDatabase::openForWriting | MusicDatabase::openAfresh);
+    DatabaseFile::open(path, MusicDatabase::openForWriting | MusicDatabase::openAfresh);
     EXPECT_EQ(sqliteToolQuery(path.toStdString(), "SELECT count(*) FROM mixes;"), "0");
 }

@@ -48,23 +48,23 @@ class TrackQueryBuilderTest : public MusicDbFixture
 protected:
     TrackQueryBuilderTest()
     {
-        for (const auto& spec : library)
+        for (const auto& row : library)
         {
-            auto track = makeTrack(spec.title, spec.artist);
-            track.album = spec.album;
-            track.genre = spec.genre;
-            track.label = spec.label;
-            track.key = spec.key;
-            track.bpm = spec.bpm;
-            track.rating = spec.rating;
-            track.bit_rate = spec.bitRate;
-            track.year = spec.year;
-            track.format = spec.format;
-            track.remixer = spec.remixer;
-            track.date_added = spec.dateAdded;
-            track.discid = spec.discId != nullptr ? spec.discId : "";
-            track.track_flags = spec.flags;
-            track.location = juce::String("/m/") + spec.title + ".mp3";
+            auto track = makeTrack(row.title, row.artist);
+            track.album = row.album;
+            track.genre = row.genre;
+            track.label = row.label;
+            track.key = row.key;
+            track.bpm = row.bpm;
+            track.rating = row.rating;
+            track.bit_rate = row.bitRate;
+            track.year = row.year;
+            track.format = row.format;
+            track.remixer = row.remixer;
+            track.date_added = row.dateAdded;
+            track.discid = row.discId != nullptr ? row.discId : "";
+            track.track_flags = row.flags;
+            track.location = juce::String("/m/") + row.title + ".mp3";
             ids.push_back(addTrack(track));
         }
         execute("UPDATE tracks SET discid = NULL WHERE track_id = " + juce::String(ids[4]) + ";");
@@ -134,6 +134,12 @@ TEST_F(TrackQueryBuilderTest, EveryCriterionSelectsTheExpectedTracks)
         {"search percent is a wildcard", [](auto& q, auto&) { q.searchText = "100%"; }, {3},
          " ( title  LIKE '%100%%' OR  artist LIKE '%100%%' OR  album  LIKE '%100%%' OR  genre  LIKE '%100%%' ) "},
         {"search apostrophe is doubled", [](auto& q, auto&) { q.searchText = "Guns 'n'"; }, {3}, "'%Guns ''n''%'"},
+        {"search text beyond SQLite's pattern limit still answers",
+         [](auto& q, auto&) { q.searchText = juce::String::repeatedString(juce::String::fromUTF8("\xc3\xa9"), 30000); },
+         {}, nullptr},
+        {"prefix beyond SQLite's pattern limit still answers",
+         [](auto& q, auto&) { q.prefixColumn = TrackColumn::title; q.prefix = juce::String::repeatedString("1", 60000); },
+         {}, nullptr},
         {"search and filter together", [](auto& q, auto& f) { q.searchText = "a"; f.genres = {"House"}; }, {1, 4},
          nullptr},
         {"title descending",

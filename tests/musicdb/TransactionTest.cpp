@@ -1,5 +1,6 @@
 #include "musicdb/database/SqlText.h"
 #include "tests/musicdb/support/MusicDbFixture.h"
+#include "tests/musicdb/support/SqliteTool.h"
 
 #include <sqlite3.h>
 
@@ -99,4 +100,15 @@ TEST_F(TransactionTest, QuotedTextWithApostrophesIsStoredAndMatchedUnchanged)
     ScopedTransaction transaction(*database);
     EXPECT_TRUE(database->trackExistsAtLocation(transaction, track.location));
     EXPECT_FALSE(database->trackExistsAtLocation(transaction, "/music/it's"));
+}
+
+// Escaping once cost a copy of the whole text per apostrophe: a 64 KiB title like this one took
+// seconds to write. bench/ times it; here the stored text must come back whole.
+TEST_F(TransactionTest, ATitleOfAlternatingApostrophesIsStoredWhole)
+{
+    EXPECT_EQ(escapeSql("'a'"), "''a''");
+    const auto id = addTrack(makeTrack(juce::String::repeatedString("a'", 32768)));
+    EXPECT_EQ(sqliteToolQuery(databaseFile(), "SELECT length(title), length(replace(title, 'a''', '')) FROM tracks"
+                                              " WHERE track_id = " + std::to_string(id) + ";"),
+              "65536|0");
 }

@@ -1,4 +1,5 @@
 #include "musicdb/discid/DiscIdDictionary.h"
+#include "foundation/signals/ScopedConnection.h"
 #include "musicdb/discid/VolumeIdentity.h"
 #include "tests/musicdb/support/RepositoryFixture.h"
 
@@ -20,9 +21,8 @@ protected:
     DiscIdDictionaryTest()
     {
         repository->setDiscIdDictionary(dictionary);
-        MusicRepository::setCurrent(repository.get());
+        rebase = repository->rebaseReturningVolumes(dictionary);
     }
-    ~DiscIdDictionaryTest() override { MusicRepository::setCurrent(nullptr); }
 
     juce::String mountVolume(const juce::String& name, const juce::String& uuid = {})
     {
@@ -48,6 +48,7 @@ protected:
 
     FolderMounts mounts;
     DiscIdDictionary dictionary{mounts};
+    lite::signals::ScopedConnection rebase;
 };
 } // namespace
 

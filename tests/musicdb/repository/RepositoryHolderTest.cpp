@@ -1,5 +1,6 @@
 #include "foundation/errors/RelleException.h"
 #include "foundation/files/DataFolders.h"
+#include "musicdb/discid/DiscIdDictionary.h"
 #include "musicdb/holders/RepositoryHolder.h"
 #include "musicdb/records/TrackColumns.h"
 #include "tests/support/RecordingMessageBoxes.h"
@@ -93,4 +94,27 @@ TEST_F(RepositoryHolderTest, RepositoriesAreFlushedBeforeTheyAreDeleted)
     RepositoryHolder::deleteInstance();
     EXPECT_EQ(sqliteToolQuery(getDataFolderFile("music.db").toStdString(), "SELECT title FROM tracks;"), "On computer");
     EXPECT_EQ(MusicRepository::getCurrent(), nullptr);
+}
+
+TEST_F(RepositoryHolderTest, AVolumeComingBackTakesBackTheComputerLibrarysTracks)
+{
+    auto& computer = *RepositoryHolder::getComputerRepository();
+    const auto volume = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("stick");
+    volume.createDirectory();
+    volume.getChildFile(".VantrelleDiscId.txt").replaceWithText("Vantrelle\nstick-identity\n");
+    tl::TrackMd track;
+    track.discid = "stick-identity";
+    track.location = "music/a.mp3";
+    juce::int64 id;
+    {
+        ScopedTransaction transaction(computer);
+        id = computer.insertTrack(transaction, track);
+        transaction.commit();
+    }
+
+    DiscIdDictionary::getInstance().addVolumes({volume.getFullPathName()});
+    computer.flush();
+    EXPECT_EQ(sqliteToolQuery(getDataFolderFile("music.db").toStdString(),
+                              "SELECT location, discid FROM tracks WHERE track_id = " + std::to_string(id) + ";"),
+              (volume.getFullPathName() + "/music/a.mp3|" + volume.getFullPathName()).toStdString());
 }

@@ -113,3 +113,27 @@ TEST_F(TrackCacheTest, DestroyingWithoutFlushLosesChangesAndFlushWritesThem)
     repository->flush();
     EXPECT_EQ(storedTitle(ids[0]), "Renamed");
 }
+
+TEST_F(TrackCacheTest, WhileOnlyReadersRunDirtyTracksStayAndTheCacheKeepsItsBound)
+{
+    const auto more = addTracks(3500);
+    ids.insert(ids.end(), more.begin(), more.end());
+    {
+        MusicRepository::WriteLock lock(*repository);
+        for (size_t i = 0; i < 500; ++i)
+            repository->updateTrack(lock, ids[i], makeTrack("Renamed"), titleBit, true);
+    }
+    size_t largest = 0;
+    {
+        MusicRepository::ReadLock lock(*repository);
+        for (size_t i = 500; i < ids.size(); ++i)
+        {
+            repository->getTrack(lock, ids[i], false);
+            largest = std::max(largest, repository->getCachedTrackCount());
+        }
+    }
+    EXPECT_EQ(largest, 1999u);
+    EXPECT_EQ(tool("SELECT COUNT(*) FROM tracks WHERE title = 'Renamed';"), "0");
+    repository->flush();
+    EXPECT_EQ(tool("SELECT COUNT(*) FROM tracks WHERE title = 'Renamed';"), "500");
+}

@@ -1,5 +1,7 @@
 #include "tests/musicdb/support/MusicDbFixture.h"
 
+#include "musicdb/database/DatabaseFile.h"
+
 
 namespace
 {
@@ -12,7 +14,7 @@ int collectIds(void* ids, int, char** texts, char**)
 
 MusicDbFixture::MusicDbFixture()
     : path(juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("library/music.db").getFullPathName()),
-      database(std::make_unique<MusicDatabase>(path, MusicDatabase::openForWriting | MusicDatabase::openCreate))
+      database(DatabaseFile::open(path, MusicDatabase::openForWriting | MusicDatabase::openCreate))
 {
 }
 
