@@ -1,0 +1,20 @@
+// The kinds of event that the factory re-creates by type name.
+#include "mixmodel/events/CuePositionedEvent.h"
+#include "mixmodel/events/MarkerPositionedEvent.h"
+#include "mixmodel/events/XMLConstructorFactory.h"
+
+namespace
+{
+template <class Event>
+void registerCreator(XMLConstructorFactory& factory, const char* typeName)
+{
+    factory.registerConstructor(typeName, [] { return new Event(); });
+}
+} // namespace
+
+void registerEventCreators(XMLConstructorFactory& factory)
+{
+    registerCreator<MarkerPositionedEvent>(factory, "MarkerPositionedEvent");
+    registerCreator<CuePositionedEvent>(factory, "CuePositionedEvent");
+    factory.registerConstructor("positionedEvent", [] { return new PositionedEvent(true); });
+}
