@@ -1,21 +1,13 @@
 #pragma once
 
-#include "mixmodel/events/PositionedEvent.h"
+#include "mixmodel/events/PlacementOnlyEvent.h"
 
-// A cue point on the time line: a placement with no content of its own. Its archived form is the placement
-// under the element "PositionedEvent".
-class CuePositionedEvent : public PositionedEvent
+// A cue point on the time line.
+class CuePositionedEvent : public PlacementOnlyEvent<CuePositionedEvent>
 {
 public:
-    explicit CuePositionedEvent(bool limitSize = false);
-    ~CuePositionedEvent() override;
+    static constexpr const char* typeName = "CuePositionedEvent";
+    static constexpr const char* rootName = "cuePositionedEvent";
 
-    bool readFromStream(std::iostream& stream, unsigned flags) override;
-    void writeToStream(std::iostream& stream, unsigned flags) override;
-    juce::String getTypeName() override;
-
-private:
-    friend class boost::serialization::access;
-    template <class Archive>
-    void serialize(Archive& archive, unsigned version);
+    explicit CuePositionedEvent(bool limitSize = false) : PlacementOnlyEvent(limitSize) {}
 };

@@ -2,6 +2,8 @@
 #include "mixmodel/events/CuePositionedEvent.h"
 #include "mixmodel/events/MarkerPositionedEvent.h"
 #include "mixmodel/events/XMLConstructorFactory.h"
+#include "mixmodel/tools/LoopAudioProcess.h"
+#include "mixmodel/tools/ReversalAudioProcess.h"
 
 namespace
 {
@@ -17,4 +19,6 @@ void registerEventCreators(XMLConstructorFactory& factory)
     registerCreator<MarkerPositionedEvent>(factory, "MarkerPositionedEvent");
     registerCreator<CuePositionedEvent>(factory, "CuePositionedEvent");
     factory.registerConstructor("positionedEvent", [] { return new PositionedEvent(true); });
+    registerCreator<LoopAudioProcess>(factory, "LoopAudioProcess");
+    registerCreator<ReversalAudioProcess>(factory, "ReversalAudioProcess");
 }

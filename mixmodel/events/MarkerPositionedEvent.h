@@ -1,21 +1,13 @@
 #pragma once
 
-#include "mixmodel/events/PositionedEvent.h"
+#include "mixmodel/events/PlacementOnlyEvent.h"
 
-// A marker the user places on the time line: a placement with no content of its own. Its archived form is the placement
-// under the element "PositionedEvent".
-class MarkerPositionedEvent : public PositionedEvent
+// A marker the user places on the time line.
+class MarkerPositionedEvent : public PlacementOnlyEvent<MarkerPositionedEvent>
 {
 public:
-    explicit MarkerPositionedEvent(bool limitSize = false);
-    ~MarkerPositionedEvent() override;
+    static constexpr const char* typeName = "MarkerPositionedEvent";
+    static constexpr const char* rootName = "MarkerPositionedEvent";
 
-    bool readFromStream(std::iostream& stream, unsigned flags) override;
-    void writeToStream(std::iostream& stream, unsigned flags) override;
-    juce::String getTypeName() override;
-
-private:
-    friend class boost::serialization::access;
-    template <class Archive>
-    void serialize(Archive& archive, unsigned version);
+    explicit MarkerPositionedEvent(bool limitSize = false) : PlacementOnlyEvent(limitSize) {}
 };
