@@ -1,6 +1,7 @@
 // Every creator and export key registered so far must survive the link: the registrations live in
 // a static library, where an unreferenced object file would be dropped with them.
 #include "mixmodel/archive/EventArchiveIdentity.h"
+#include "mixmodel/archive/ToolArchiveIdentity.h"
 #include "mixmodel/events/XMLConstructorFactory.h"
 #include "tests/support/ArchiveKinds.h"
 
@@ -27,6 +28,8 @@ const std::vector<CreatorCase>& registeredCreators()
         {"MarkerPositionedEvent", typeid(MarkerPositionedEvent)},
         {"CuePositionedEvent", typeid(CuePositionedEvent)},
         {"positionedEvent", typeid(PositionedEvent)},
+        {"LoopAudioProcess", typeid(LoopAudioProcess)},
+        {"ReversalAudioProcess", typeid(ReversalAudioProcess)},
     };
     return creators;
 }
@@ -42,6 +45,9 @@ const std::vector<ExportCase>& exportedEvents()
     static const std::vector<ExportCase> exported{
         {archiving::schema::markerPositionedEvent.exportKey, [] { return new MarkerPositionedEvent(true); }},
         {archiving::schema::cuePositionedEvent.exportKey, [] { return new CuePositionedEvent(false); }},
+        {archiving::schema::loopAudioProcess.exportKey, [] { return new LoopAudioProcess(); }},
+        {archiving::schema::ignoreAudioProcess.exportKey, [] { return new IgnoreAudioProcess(); }},
+        {archiving::schema::reversalAudioProcess.exportKey, [] { return new ReversalAudioProcess(); }},
     };
     return exported;
 }
