@@ -8,11 +8,6 @@
 
 namespace
 {
-PositionedEvent& eventOf(PositionProcessor* processor)
-{
-    return dynamic_cast<PositionedEvent&>(*processor);
-}
-
 // Candidates of one round, ordered by (outputStart, priority); the first of equal keys stays.
 class CandidateSet
 {
@@ -34,12 +29,9 @@ private:
     std::vector<position_segment> candidates;
 };
 
-// Sorts the tools by visible start, links each loop to the closest loop before it and resets all.
-void prepareForRebuild(std::vector<PositionProcessor*>& sorted)
+// Links each loop to the closest loop before it and resets every tool, in visible-start order.
+void prepareForRebuild(const std::vector<PositionProcessor*>& sorted)
 {
-    std::sort(sorted.begin(), sorted.end(), [](PositionProcessor* a, PositionProcessor* b) {
-        return eventOf(a).getVisibleStart() < eventOf(b).getVisibleStart();
-    });
     LoopAudioProcess* previousLoop = nullptr;
     int order = 1;
     for (PositionProcessor* processor : sorted)
@@ -110,32 +102,35 @@ RelleAudioSource::RelleAudioSource(juce::PositionableAudioSource* trackSource, b
 
 RelleAudioSource::~RelleAudioSource()
 {
-    for (auto& connection : connections)
-        connection.disconnect();
+    for (auto& member : members)
+        member.connection.disconnect();
     if (ownsSource)
         delete source;
 }
 
 void RelleAudioSource::addProcessor(PositionProcessor* processor)
 {
-    processors.push_back(processor);
-    connections.push_back(eventOf(processor).addListener(
-        [this](PositionedEvent* event, PositionedEvent::ChangeType type, double oldValue) {
-            onProcessorChanged(event, type, oldValue);
-        }));
+    auto& event = dynamic_cast<PositionedEvent&>(*processor);
+    members.push_back({processor, &event,
+                       event.addListener([this](PositionedEvent* changed, PositionedEvent::ChangeType type,
+                                                double oldValue) { onProcessorChanged(changed, type, oldValue); })});
     rebuild();
 }
 
 void RelleAudioSource::removeProcessor(PositionProcessor* processor)
 {
-    const auto found = std::find(processors.begin(), processors.end(), processor);
-    if (found == processors.end())
+    const auto found =
+        std::find_if(members.begin(), members.end(), [processor](const Member& m) { return m.processor == processor; });
+    if (found == members.end())
         return;
-    const auto index = std::distance(processors.begin(), found);
-    connections[static_cast<std::size_t>(index)].disconnect();
-    connections.erase(connections.begin() + index);
-    processors.erase(found);
+    forget(found);
     rebuild();
+}
+
+void RelleAudioSource::forget(std::vector<Member>::iterator member)
+{
+    member->connection.disconnect();
+    members.erase(member);
 }
 
 void RelleAudioSource::onProcessorChanged(PositionedEvent* event, PositionedEvent::ChangeType type, double)
@@ -145,16 +140,11 @@ void RelleAudioSource::onProcessorChanged(PositionedEvent* event, PositionedEven
         rebuild();
         return;
     }
-    // A tool deleted while still listed: forget it so no later rebuild reaches it. Its segments
-    // stay until the next rebuild, as with any deletion.
-    for (std::size_t i = 0; i < processors.size(); ++i)
-        if (dynamic_cast<PositionedEvent*>(processors[i]) == event)
-        {
-            connections[i].disconnect();
-            connections.erase(connections.begin() + static_cast<std::ptrdiff_t>(i));
-            processors.erase(processors.begin() + static_cast<std::ptrdiff_t>(i));
-            return;
-        }
+    // A tool deleted while still listed: forget it (comparing addresses only, as it is half
+    // destroyed) so that no later rebuild reaches it. Its segments stay until the next rebuild.
+    const auto found = std::find_if(members.begin(), members.end(), [event](const Member& m) { return m.event == event; });
+    if (found != members.end())
+        forget(found);
 }
 
 void RelleAudioSource::rebuild()
@@ -169,10 +159,17 @@ std::vector<position_segment> RelleAudioSource::computeSegments()
 {
     position_segment current = position_segment::initial();
     std::vector<position_segment> result{current};
-    if (processors.empty())
+    if (members.empty())
         return result;
 
-    std::vector<PositionProcessor*> sorted = processors;
+    std::vector<Member*> byStart;
+    for (Member& member : members)
+        byStart.push_back(&member);
+    std::sort(byStart.begin(), byStart.end(),
+              [](Member* a, Member* b) { return a->event->getVisibleStart() < b->event->getVisibleStart(); });
+    std::vector<PositionProcessor*> sorted;
+    for (Member* member : byStart)
+        sorted.push_back(member->processor);
     prepareForRebuild(sorted);
     std::size_t nextToEnter = std::min<std::size_t>(2, sorted.size());
     std::vector<PositionProcessor*> window(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(nextToEnter));

@@ -66,7 +66,15 @@ public:
 
 private:
     struct ChunkRequest;
+    // A listed tool with its event side, taken while the tool is whole, and the map's listener.
+    struct Member
+    {
+        PositionProcessor* processor;
+        PositionedEvent* event;
+        lite::signals::Connection connection;
+    };
 
+    void forget(std::vector<Member>::iterator member);
     std::vector<position_segment> computeSegments();
     std::int32_t sourceOutputLength() const;
     std::int32_t segmentEnd(std::size_t index) const;
@@ -80,8 +88,7 @@ private:
     double ratio;
     std::int32_t sourceOffset = 0;
     std::recursive_mutex lock;
-    std::vector<PositionProcessor*> processors;
-    std::vector<lite::signals::Connection> connections; // one per processor, same order
+    std::vector<Member> members; // in the order of addition
     std::vector<position_segment> edited;
     bool changed = false;
     // The render thread's own copy and its place in it.

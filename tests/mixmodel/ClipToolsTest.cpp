@@ -89,11 +89,7 @@ TEST(LoopTool, LastOpenPassHasNoOffsetLimit)
 TEST(LoopTool, ReLoopOfDepthTwoIsAQuarterOfItsParent)
 {
     LoopAudioProcess parent, child;
-    placeLoop(parent, 0, 4000, 2);
-    placeLoop(child, 1000, 4000, 1);
-    child.setParent(&parent);
-    child.setReLoop(true);
-    child.setReLoopDepth(2);
+    placeReLoop(parent, child, 2);
     EXPECT_DOUBLE_EQ(child.getLoopLength(false), 1000.0);
 }
 

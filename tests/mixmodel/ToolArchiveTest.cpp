@@ -157,11 +157,7 @@ TYPED_TEST(ToolRoundTripTest, EveryToolComesBackEqual)
 TYPED_TEST(ToolRoundTripTest, ReLoopKeepsItsDepthThroughASaveAndLoad)
 {
     LoopAudioProcess parent, child;
-    placeLoop(parent, 0, 4000, 2);
-    placeLoop(child, 1000, 4000, 1);
-    child.setParent(&parent);
-    child.setReLoop(true);
-    child.setReLoopDepth(2);
+    placeReLoop(parent, child, 2);
     ASSERT_DOUBLE_EQ(child.getLoopLength(false), 1000.0);
 
     LoopAudioProcess* parentCopy = nullptr;
@@ -177,11 +173,7 @@ TYPED_TEST(ToolRoundTripTest, ReLoopKeepsItsDepthThroughASaveAndLoad)
 TEST(ToolSnapshot, ReLoopSnapshotKeepsTheParentCopyItBrings)
 {
     LoopAudioProcess parent, child;
-    placeLoop(parent, 0, 4000, 2);
-    placeLoop(child, 1000, 4000, 1);
-    child.setParent(&parent);
-    child.setReLoop(true);
-    child.setReLoopDepth(1);
+    placeReLoop(parent, child, 1);
     std::stringstream snapshot;
     child.writeToStream(snapshot, 0);
 

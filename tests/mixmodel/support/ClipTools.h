@@ -48,3 +48,13 @@ inline void placeIgnore(IgnoreAudioProcess& ignore, double start, double end, st
     ignore.StartPos = resumeAt;
     placeSpan(ignore, start, end);
 }
+
+// A parent loop of 4000 samples from 0 and a re-loop inside it from 1000, `depth` times halved.
+inline void placeReLoop(LoopAudioProcess& parent, LoopAudioProcess& child, int depth)
+{
+    placeLoop(parent, 0, 4000, 2);
+    placeLoop(child, 1000, 4000, 1);
+    child.setParent(&parent);
+    child.setReLoop(true);
+    child.setReLoopDepth(depth);
+}
