@@ -4,6 +4,7 @@
 #include "mixmodel/events/XMLConstructorFactory.h"
 #include "mixmodel/tools/LoopAudioProcess.h"
 #include "mixmodel/tools/ReversalAudioProcess.h"
+#include "mixmodel/transitions/TransitionAudioProcess.h"
 
 namespace
 {
@@ -21,4 +22,5 @@ void registerEventCreators(XMLConstructorFactory& factory)
     factory.registerConstructor("positionedEvent", [] { return new PositionedEvent(true); });
     registerCreator<LoopAudioProcess>(factory, "LoopAudioProcess");
     registerCreator<ReversalAudioProcess>(factory, "ReversalAudioProcess");
+    registerCreator<TransitionAudioProcess>(factory, "Transition");
 }
