@@ -2,6 +2,7 @@
 // a static library, where an unreferenced object file would be dropped with them.
 #include "mixmodel/archive/EventArchiveIdentity.h"
 #include "mixmodel/archive/ToolArchiveIdentity.h"
+#include "mixmodel/archive/TransitionArchiveIdentity.h"
 #include "mixmodel/events/XMLConstructorFactory.h"
 #include "tests/support/ArchiveKinds.h"
 
@@ -30,6 +31,7 @@ const std::vector<CreatorCase>& registeredCreators()
         {"positionedEvent", typeid(PositionedEvent)},
         {"LoopAudioProcess", typeid(LoopAudioProcess)},
         {"ReversalAudioProcess", typeid(ReversalAudioProcess)},
+        {"Transition", typeid(TransitionAudioProcess)},
     };
     return creators;
 }
@@ -48,6 +50,7 @@ const std::vector<ExportCase>& exportedEvents()
         {archiving::schema::loopAudioProcess.exportKey, [] { return new LoopAudioProcess(); }},
         {archiving::schema::ignoreAudioProcess.exportKey, [] { return new IgnoreAudioProcess(); }},
         {archiving::schema::reversalAudioProcess.exportKey, [] { return new ReversalAudioProcess(); }},
+        {archiving::schema::transitionAudioProcess.exportKey, [] { return new TransitionAudioProcess(); }},
     };
     return exported;
 }

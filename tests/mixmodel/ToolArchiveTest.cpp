@@ -36,9 +36,8 @@ void placeSampleLoop(LoopAudioProcess& loop)
 // "Offsets" element replaced by `offsets` (nothing removes it).
 std::string olderForm(const std::string& xml, int version, const std::string& offsets)
 {
-    const std::string versioned =
-        std::regex_replace(xml, std::regex("(<Tool [^>]*version=)\"2\""), "$1\"" + std::to_string(version) + "\"");
-    return std::regex_replace(versioned, std::regex("<Offsets[\\s\\S]*</Offsets>"), offsets);
+    return std::regex_replace(withClassVersion(xml, "Tool", 2, version), std::regex("<Offsets[\\s\\S]*</Offsets>"),
+                              offsets);
 }
 
 void loadLoop(const std::string& xml, LoopAudioProcess& loop)

@@ -58,24 +58,23 @@ TEST_F(TransitionRender, WithoutPointsBothLanesPlayAtHalfLevel)
     EXPECT_FLOAT_EQ(second, 0.5f);
 }
 
-TEST_F(TransitionRender, RisingCurveGivesHalfAndHalfAtTheMiddle)
+TEST_F(TransitionRender, SettledLanesCarryOneMinusTheCurveAndTheCurve)
 {
-    Envelope& fadeIn = *transition.getFadeEnvelope(true);
-    fadeIn.addPoint(0, 0.0);
-    fadeIn.addPoint(10'000, 1.0);
-    const auto [first, second] = settledGainsAt(15'000);
-    EXPECT_FLOAT_EQ(first, 0.5f);
-    EXPECT_FLOAT_EQ(second, 0.5f);
-}
-
-TEST_F(TransitionRender, LinearCurveAtAQuarterSplitsThreeToOne)
-{
-    Envelope& fadeIn = *transition.getFadeEnvelope(true);
-    fadeIn.addPoint(0, 0.25);
-    fadeIn.addPoint(10'000, 0.25);
-    const auto [first, second] = settledGainsAt(12'000);
-    EXPECT_FLOAT_EQ(first, 0.75f);
-    EXPECT_FLOAT_EQ(second, 0.25f);
+    struct Case
+    {
+        double startValue, endValue, position;
+        float first, second;
+    };
+    for (const Case& c : {Case{0.0, 1.0, 15'000, 0.5f, 0.5f}, Case{0.25, 0.25, 12'000, 0.75f, 0.25f}})
+    {
+        Envelope& fadeIn = *transition.getFadeEnvelope(true);
+        fadeIn.clear();
+        fadeIn.addPoint(0, c.startValue);
+        fadeIn.addPoint(10'000, c.endValue);
+        const auto [first, second] = settledGainsAt(c.position);
+        EXPECT_FLOAT_EQ(first, c.first);
+        EXPECT_FLOAT_EQ(second, c.second);
+    }
 }
 
 TEST_F(TransitionRender, BlockBeforeTheSpanPassesThroughBitExact)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 
 // xmllint's answer to an XPath expression over a narrow XML text, written to a file in the test's
@@ -27,4 +28,11 @@ inline std::string childNamesOf(const std::string& xml, const std::string& eleme
         expression += ",name(" + elementPath + "/*[" + std::to_string(i) + "]),' '";
     expression += ")";
     return xpathOf(xml, expression);
+}
+
+// The text with the class version of the element replaced, as an older writer would have left it.
+inline std::string withClassVersion(const std::string& xml, const std::string& element, int from, int to)
+{
+    return std::regex_replace(xml, std::regex("(<" + element + " [^>]*version=)\"" + std::to_string(from) + "\""),
+                              "$1\"" + std::to_string(to) + "\"");
 }
