@@ -28,6 +28,8 @@ public:
     // A value set from inside the parameter's own announcement is dropped.
     void setNormalisedValue(double n, bool force);
     double getNormalisedValue() const { return normalisedValue; }
+    // True while the parameter announces a change: a value set now would be dropped.
+    bool isNotifying() const { return notifying; }
 
     const char* getName() const { return name; }
     const char* getLabel() const { return label; }

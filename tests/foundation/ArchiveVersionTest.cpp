@@ -1,4 +1,4 @@
-#include "ArchiveKinds.h"
+#include "tests/support/ArchiveKinds.h"
 
 #include "foundation/serialization/ClassSchema.h"
 

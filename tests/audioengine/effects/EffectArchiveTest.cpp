@@ -1,7 +1,7 @@
 #include "audioengine/archive/EffectArchive.h"
 #include "audioengine/graph/EngineGlobals.h"
 #include "foundation/serialization/ArchiveFlags.h"
-#include "tests/foundation/ArchiveKinds.h"
+#include "tests/support/ArchiveKinds.h"
 #include "tests/support/ToolRunner.h"
 
 #include <boost/serialization/nvp.hpp>
