@@ -3,7 +3,7 @@
 #include "audioengine/archive/EffectArchive.h"
 
 #include "foundation/serialization/ArchiveFlags.h"
-#include "foundation/serialization/Archives.h"
+#include "foundation/serialization/ArchiveInstantiation.h"
 
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/nvp.hpp>
@@ -13,7 +13,7 @@ using boost::serialization::make_nvp;
 
 namespace vexolin::audioengine
 {
-const int effectArchiveAnchor = 0;
+const bool effectArchiveFormsLinked = true;
 
 // The knob effects and the equaliser store their process base only: their settings live in the
 // automation around them.
@@ -60,12 +60,7 @@ void FxAudioProcess::serialize(Archive& archive, unsigned)
     template void EqAudioProcess::serialize(Archive&, unsigned);                                                 \
     template void FxAudioProcess::serialize(Archive&, unsigned);
 
-VANTRELLE_INSTANTIATE_EFFECTS_FOR_ARCHIVE(boost::archive::xml_oarchive)
-VANTRELLE_INSTANTIATE_EFFECTS_FOR_ARCHIVE(boost::archive::xml_iarchive)
-VANTRELLE_INSTANTIATE_EFFECTS_FOR_ARCHIVE(boost::archive::xml_woarchive)
-VANTRELLE_INSTANTIATE_EFFECTS_FOR_ARCHIVE(boost::archive::xml_wiarchive)
-VANTRELLE_INSTANTIATE_EFFECTS_FOR_ARCHIVE(boost::archive::binary_oarchive)
-VANTRELLE_INSTANTIATE_EFFECTS_FOR_ARCHIVE(boost::archive::binary_iarchive)
+VANTRELLE_FOR_EVERY_ARCHIVE(VANTRELLE_INSTANTIATE_EFFECTS_FOR_ARCHIVE)
 } // namespace vexolin::audioengine
 
 BOOST_CLASS_EXPORT_IMPLEMENT(vexolin::audioengine::FilterAudioProcess)

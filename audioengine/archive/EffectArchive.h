@@ -17,10 +17,10 @@ VANTRELLE_ENGINE_ARCHIVE_IDENTITY(EqAudioProcess, eqAudioProcess)
 
 namespace vexolin::audioengine
 {
-// Nothing else names the archive code of the effects, so a static library would leave it out of
-// the link, and with it their export keys: every file that includes this header pulls it in.
-extern const int effectArchiveAnchor;
-[[gnu::used]] static const int* const linkEffectArchives = &effectArchiveAnchor;
+// Defined beside the archive forms. The kept reference below makes every program that includes this
+// header link them, and with them the export registrations that archiving through base pointers needs.
+extern const bool effectArchiveFormsLinked;
+__attribute__((used)) static const bool* const linksEffectArchiveForms = &effectArchiveFormsLinked;
 } // namespace vexolin::audioengine
 
 namespace boost::serialization

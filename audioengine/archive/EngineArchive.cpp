@@ -1,7 +1,7 @@
 // The archive forms of the graph core, the mixer and the volume process, instantiated for every
 // archive kind of the program.
 #include "audioengine/archive/EngineArchive.h"
-#include "audioengine/archive/EveryArchiveKind.h"
+#include "foundation/serialization/ArchiveInstantiation.h"
 
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/deque.hpp>
@@ -67,7 +67,7 @@ void VolumeAudioProcess::serialize(Archive& archive, unsigned)
     template void AudioProcessMixer::serialize(Archive&, unsigned);                                              \
     template void VolumeAudioProcess::serialize(Archive&, unsigned);
 
-VANTRELLE_FOR_EVERY_ARCHIVE_KIND(VANTRELLE_INSTANTIATE_FOR_ARCHIVE)
+VANTRELLE_FOR_EVERY_ARCHIVE(VANTRELLE_INSTANTIATE_FOR_ARCHIVE)
 } // namespace vexolin::audioengine
 
 BOOST_CLASS_EXPORT_IMPLEMENT(vexolin::audioengine::StreamedAudioProcess)

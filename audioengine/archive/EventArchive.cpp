@@ -1,6 +1,6 @@
 // The archive forms of the events, instantiated for every archive kind of the program.
 #include "audioengine/archive/EventArchive.h"
-#include "audioengine/archive/EveryArchiveKind.h"
+#include "foundation/serialization/ArchiveInstantiation.h"
 
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/nvp.hpp>
@@ -50,7 +50,7 @@ void ParamChangeEvent::serialize(Archive& archive, unsigned)
     template void TransParamChangeEvent::serialize(Archive&, unsigned);                                          \
     template void ReverbParamChangeEvent::serialize(Archive&, unsigned);
 
-VANTRELLE_FOR_EVERY_ARCHIVE_KIND(VANTRELLE_INSTANTIATE_EVENTS_FOR_ARCHIVE)
+VANTRELLE_FOR_EVERY_ARCHIVE(VANTRELLE_INSTANTIATE_EVENTS_FOR_ARCHIVE)
 } // namespace vexolin::audioengine
 
 BOOST_CLASS_EXPORT_IMPLEMENT(vexolin::audioengine::ParamChangeEvent)
