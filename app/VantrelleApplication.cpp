@@ -4,6 +4,7 @@
 #include "app/VantrelleComponent.h"
 #include "app/VantrelleLookAndFeel.h"
 #include "app/commands/ApplicationCommandManagerAccess.h"
+#include "app/localisation/LanguageManager.h"
 #include "app/native/AlertWindowMessageBoxes.h"
 #include "app/startup/LogFiles.h"
 #include "app/startup/ShutdownFlush.h"
@@ -72,6 +73,7 @@ void VantrelleApplication::startUp(const juce::String& commandLine)
     setLogLevel(level);
 
     juce::LookAndFeel::setDefaultLookAndFeel(lookAndFeel.get());
+    lm::LanguageManager::getInstance().setLanguage(userSettings.getValue(settings::keys::language));
     commandManager = std::make_unique<juce::ApplicationCommandManager>();
     setApplicationCommandManager(commandManager.get());
     createMainWindow();
