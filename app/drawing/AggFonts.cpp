@@ -15,15 +15,7 @@ bool loadFont(FontEngine& engine, const juce::String& fontFile, double height)
 double advanceWidth(FontCache& cache, const juce::String& text)
 {
     double x = 0.0, y = 0.0;
-    cache.reset_last_glyph();
-    for (auto character : text)
-    {
-        const auto* glyph = cache.glyph(static_cast<unsigned>(character));
-        if (glyph == nullptr)
-            continue;
-        cache.add_kerning(&x, &y);
-        x += glyph->advance_x;
-    }
+    placeGlyphs(cache, text, x, y, [](const agg::glyph_cache&, double, double) {});
     return x;
 }
 } // namespace aggfonts

@@ -11,6 +11,7 @@
 #include <agg_scanline_u.h>
 
 #include <cmath>
+#include <type_traits>
 
 // The pixels of one locked image and the renderers over them.
 class AggGraphicsContext::Surface
@@ -43,15 +44,23 @@ public:
 
     void fill(agg::rasterizer_scanline_aa<>& source, agg::rgba8 colour) override
     {
-        agg::render_scanlines_aa_solid(source, scanline, base, colour);
+        agg::render_scanlines_aa_solid(source, scanline, base, inPixelFormat(colour));
     }
 
     void glyph(aggfonts::FontCache& cache, agg::rgba8 colour) override
     {
-        agg::render_scanlines_aa_solid(cache.gray8_adaptor(), cache.gray8_scanline(), base, colour);
+        agg::render_scanlines_aa_solid(cache.gray8_adaptor(), cache.gray8_scanline(), base, inPixelFormat(colour));
     }
 
 private:
+    // Premultiplied pixel formats blend premultiplied colours.
+    static agg::rgba8 inPixelFormat(agg::rgba8 colour)
+    {
+        if constexpr (std::is_same_v<PixelFormat, agg::pixfmt_bgra32_pre>)
+            colour.premultiply();
+        return colour;
+    }
+
     juce::Image::BitmapData pixels;
     agg::rendering_buffer buffer;
     PixelFormat format;
@@ -184,19 +193,11 @@ double AggGraphicsContext::text(double x, double y, const juce::String& text)
         y += capitalHeight() / 2.0;
 
     transform.transform(&x, &y);
-    cache.reset_last_glyph();
-    for (auto character : text)
-    {
-        const auto* glyph = cache.glyph(static_cast<unsigned>(character));
-        if (glyph == nullptr)
-            continue;
-        cache.add_kerning(&x, &y);
-        cache.init_embedded_adaptors(glyph, x, y);
-        if (glyph->data_type == agg::glyph_data_gray8 && fillColour.a > 0)
+    aggfonts::placeGlyphs(cache, text, x, y, [this](const agg::glyph_cache& glyph, double atX, double atY) {
+        cache.init_embedded_adaptors(&glyph, atX, atY);
+        if (glyph.data_type == agg::glyph_data_gray8 && fillColour.a > 0)
             surface->glyph(cache, fillColour);
-        x += glyph->advance_x;
-        y += glyph->advance_y;
-    }
+    });
     transform.inverse_transform(&x, &y);
     return x;
 }

@@ -21,6 +21,7 @@ public:
 private:
     void timerCallback() override;
 
+    double due = 0.0; // JUCE's high-resolution millisecond counter
     lite::signals::Signal<void()> elapsed;
     lite::signals::ScopedConnection connection; // declared after the signal: disconnects first
 };

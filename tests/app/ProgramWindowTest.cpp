@@ -35,6 +35,15 @@ void quit(ProgramUnderTest& running, const std::string& window)
     ASSERT_EQ(running.waitForExit(10), 0) << running.errorOutput();
 }
 
+void expectGeometry(const std::string& window, xtools::Geometry expected)
+{
+    const auto geometry = xtools::windowGeometry(window);
+    EXPECT_EQ(geometry.x, expected.x);
+    EXPECT_EQ(geometry.y, expected.y);
+    EXPECT_EQ(geometry.width, expected.width);
+    EXPECT_EQ(geometry.height, expected.height);
+}
+
 std::filesystem::path home()
 {
     return std::getenv("HOME");
@@ -45,15 +54,11 @@ TEST(ProgramGui, FirstStartOpensTheCentredWindowWritesSettingsAndLogAndQuitsOnCt
 {
     ProgramUnderTest running(program, {"-c", "2"});
     const auto window = running.waitForWindow(windowName.toStdString());
-    const auto geometry = xtools::windowGeometry(window);
-    EXPECT_EQ(geometry.x, 115);
-    EXPECT_EQ(geometry.y, 152);
-    EXPECT_EQ(geometry.width, 1050);
-    EXPECT_EQ(geometry.height, 720);
+    expectGeometry(window, {115, 152, 1050, 720});
 
     const auto shot = home() / "screen.png";
     xtools::screenshot(shot);
-    const auto colourAt = [&](int x, int y) { return xtools::pixelColour(shot, geometry.x + x, geometry.y + y); };
+    const auto colourAt = [&](int x, int y) { return xtools::pixelColour(shot, 115 + x, 152 + y); };
     for (const auto& [x, y] : {std::pair{525, 19}, {1, 360}, {1048, 360}, {525, 718}})
         EXPECT_EQ(colourAt(x, y), "0D0D0D") << "border at " << x << "," << y;
     EXPECT_EQ(colourAt(525, 21 + 695 / 2), "191919");
@@ -88,11 +93,7 @@ TEST(ProgramGui, TheWindowReopensWhereItWasMovedAndResized)
     }
     ProgramUnderTest running(program);
     const auto window = running.waitForWindow(windowName.toStdString());
-    const auto geometry = xtools::windowGeometry(window);
-    EXPECT_EQ(geometry.x, 40);
-    EXPECT_EQ(geometry.y, 60);
-    EXPECT_EQ(geometry.width, 1100);
-    EXPECT_EQ(geometry.height, 800);
+    expectGeometry(window, {40, 60, 1100, 800});
     quit(running, window);
 }
 
