@@ -8,9 +8,12 @@
 void applyWorkerThreadOption(const VantrelleHolder& holder)
 {
     const int index = holder.indexOfCommandLineArgument("-c");
-    if (index < 0)
-        return;
-    const auto value = holder.getCommandLineArgument(index + 1);
+    if (index >= 0)
+        applyWorkerThreadLimit(holder.getCommandLineArgument(index + 1));
+}
+
+void applyWorkerThreadLimit(const juce::String& value)
+{
     if (value.isNotEmpty())
         setWorkerThreadLimit(static_cast<unsigned>(std::max(0, value.getIntValue())));
 }
