@@ -97,6 +97,15 @@ TEST(ProgramGui, TheWindowReopensWhereItWasMovedAndResized)
     quit(running, window);
 }
 
+TEST(ProgramGui, TheCloseButtonQuits)
+{
+    ProgramUnderTest running(program);
+    const auto window = running.waitForWindow(windowName.toStdString());
+    // The close button is the rightmost of the title bar, inside the 4-pixel border.
+    xtools::click(window, 1050 - 4 - 10, 4 + 8);
+    EXPECT_EQ(running.waitForExit(10), 0) << running.errorOutput();
+}
+
 TEST(ProgramGui, ALogLevelOutsideTheRangeIsKept)
 {
     settings::getUserSettings().setValue("LogLevel", 7);

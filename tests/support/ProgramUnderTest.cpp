@@ -117,6 +117,13 @@ void key(const std::string& window, const std::string& keys)
     runToolQuietly("timeout", {"10", "xdotool", "key", "--window", window, keys});
 }
 
+void click(const std::string& window, int x, int y)
+{
+    // Like a key, a click that closes the window can leave xdotool failing afterwards.
+    runToolQuietly("timeout", {"10", "xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y),
+                               "click", "1"});
+}
+
 void moveWindow(const std::string& window, int x, int y)
 {
     runXTool("xdotool", {"windowmove", "--sync", window, std::to_string(x), std::to_string(y)});

@@ -49,6 +49,8 @@ struct Geometry
 Geometry windowGeometry(const std::string& window);
 // Sends keys (xdotool's names, e.g. "ctrl+q") to the window.
 void key(const std::string& window, const std::string& keys);
+// A left click at (x, y) inside the window.
+void click(const std::string& window, int x, int y);
 void moveWindow(const std::string& window, int x, int y);
 void resizeWindow(const std::string& window, int width, int height);
 
