@@ -1,4 +1,5 @@
 #include "foundation/async/AsyncUpdaterCallBack.h"
+#include "foundation/async/AsyncUpdaterHandler.h"
 #include "foundation/async/DelayedAsyncUpdaterHandler.h"
 #include "foundation/async/NewThreadCallBack.h"
 #include "foundation/logging/Logger.h"
@@ -41,6 +42,25 @@ TEST(AsyncHelpersThreads, CallbacksQueuedFromAWorkerRunOnceEachInOrderOnTheMessa
     runMessageLoopFor(300);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
     EXPECT_TRUE(allOnMessageThread);
+}
+
+TEST(AsyncHelpers, TriggersBeforeTheUpdateRunsCollapseIntoOneCallAndDestroyingCancelsOne)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    int calls = 0;
+    AsyncUpdaterHandler handler([&] { ++calls; });
+    handler.triggerAsyncUpdate();
+    handler.triggerAsyncUpdate();
+    runMessageLoopFor(100);
+    EXPECT_EQ(calls, 1);
+
+    int cancelledCalls = 0;
+    {
+        AsyncUpdaterHandler pending([&] { ++cancelledCalls; });
+        pending.triggerAsyncUpdate();
+    }
+    runMessageLoopFor(100);
+    EXPECT_EQ(cancelledCalls, 0);
 }
 
 TEST(AsyncHelpers, ASecondTriggerRestartsTheDelayAndTheCallbackRunsOnce)
