@@ -37,16 +37,19 @@ void VantrelleApplication::initialise(const juce::String& commandLine)
     }
     catch (const std::exception& e)
     {
-        unhandledException(&e, __FILE__, __LINE__);
-        setApplicationReturnValue(1);
-        quit();
+        failStartUp(&e, __LINE__);
     }
     catch (...)
     {
-        unhandledException(nullptr, __FILE__, __LINE__);
-        setApplicationReturnValue(1);
-        quit();
+        failStartUp(nullptr, __LINE__);
     }
+}
+
+void VantrelleApplication::failStartUp(const std::exception* e, int line)
+{
+    unhandledException(e, __FILE__, line);
+    setApplicationReturnValue(1);
+    quit();
 }
 
 void VantrelleApplication::startUp(const juce::String& commandLine)

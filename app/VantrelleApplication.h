@@ -34,6 +34,8 @@ public:
 
 private:
     void startUp(const juce::String& commandLine);
+    // Reports the failure after its box, the program ends with exit code 1.
+    void failStartUp(const std::exception* e, int line);
     void openLog();
     void createMainWindow();
 
