@@ -23,6 +23,9 @@ target_compile_definitions(vantrelle_juce PUBLIC
   JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
   JUCE_USE_FLAC=1
   JUCE_USE_OGGVORBIS=1)
+# Exceptions that escape a message callback reach the application's unhandledException. Set for the
+# library's own sources only (an option, not a definition, so the users' flags stay as they were).
+target_compile_options(vantrelle_juce PRIVATE -DJUCE_CATCH_UNHANDLED_EXCEPTIONS=1)
 # Users of the library see the same module headers and settings it was compiled with.
 target_include_directories(vantrelle_juce INTERFACE
   $<TARGET_PROPERTY:vantrelle_juce,INCLUDE_DIRECTORIES>)

@@ -1,0 +1,3 @@
+#include "app/VantrelleApplication.h"
+
+START_JUCE_APPLICATION(VantrelleApplication)

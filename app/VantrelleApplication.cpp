@@ -1,0 +1,151 @@
+#include "app/VantrelleApplication.h"
+
+#include "app/MainWindow.h"
+#include "app/VantrelleComponent.h"
+#include "app/VantrelleLookAndFeel.h"
+#include "app/commands/ApplicationCommandManagerAccess.h"
+#include "app/localisation/LanguageManager.h"
+#include "app/native/AlertWindowMessageBoxes.h"
+#include "app/startup/LogFiles.h"
+#include "app/startup/ShutdownFlush.h"
+#include "app/startup/UnhandledExceptionReport.h"
+#include "app/startup/WorkerThreadOption.h"
+#include "audioengine/plugin_host/AudioPluginManager.h"
+#include "foundation/allocation/AllocatorSystem.h"
+#include "foundation/files/DataFolders.h"
+#include "foundation/holders/VantrelleHolder.h"
+#include "foundation/logging/Logger.h"
+#include "foundation/settings/SettingsKeys.h"
+#include "foundation/settings/UserSettings.h"
+#include "foundation/startup/ApplicationVersion.h"
+#include "foundation/timers/MessageThreadTimerDriver.h"
+
+#include <clocale>
+
+VantrelleApplication::VantrelleApplication()
+{
+    std::setlocale(LC_CTYPE, "");
+}
+
+VantrelleApplication::~VantrelleApplication() = default;
+
+void VantrelleApplication::initialise(const juce::String& commandLine)
+{
+    try
+    {
+        startUp(commandLine);
+    }
+    catch (const std::exception& e)
+    {
+        failStartUp(&e, __LINE__);
+    }
+    catch (...)
+    {
+        failStartUp(nullptr, __LINE__);
+    }
+}
+
+void VantrelleApplication::failStartUp(const std::exception* e, int line)
+{
+    unhandledException(e, __FILE__, line);
+    setApplicationReturnValue(1);
+    quit();
+}
+
+void VantrelleApplication::startUp(const juce::String& commandLine)
+{
+    registerAllocatorSystem();
+    timerDriver = std::make_unique<timing::MessageThreadTimerDriver>();
+    messageBoxes = std::make_unique<AlertWindowMessageBoxes>();
+
+    VantrelleHolder::getInstance()->setCommandLine(commandLine);
+    applyWorkerThreadOption(*VantrelleHolder::getInstance());
+    lookAndFeel = std::make_unique<VantrelleLookAndFeel>();
+    auto& userSettings = settings::getUserSettings();
+    openLog();
+
+    quellor::AudioPluginManager::getInstance();
+    juce::File(getDataFolderFile("")).createDirectory();
+
+    int level = userSettings.getIntValue(settings::keys::logLevel, -1);
+    if (level == -1)
+    {
+        level = 3;
+        userSettings.setValue(settings::keys::logLevel, level);
+    }
+    setLogLevel(level);
+
+    juce::LookAndFeel::setDefaultLookAndFeel(lookAndFeel.get());
+    lm::LanguageManager::getInstance().setLanguage(userSettings.getValue(settings::keys::language));
+    commandManager = std::make_unique<juce::ApplicationCommandManager>();
+    setApplicationCommandManager(commandManager.get());
+    createMainWindow();
+}
+
+void VantrelleApplication::openLog()
+{
+    const auto folder = getDataFolder(logsFolder);
+    logfiles::deleteOldLogFiles(folder);
+    logger = logfiles::openDailyLog(folder, juce::Time::getCurrentTime());
+    juce::Logger::setCurrentLogger(logger.get());
+    juce::Logger::writeToLog("Version: " + getApplicationVersion());
+    juce::Logger::writeToLog(logfiles::systemReport());
+}
+
+void VantrelleApplication::createMainWindow()
+{
+    try
+    {
+        mainWindow = std::make_unique<MainWindow>(*commandManager);
+    }
+    catch (...)
+    {
+        juce::JUCEApplication::systemRequestedQuit();
+    }
+}
+
+void VantrelleApplication::shutdown()
+{
+    flushComputerRepositoryAtShutdown();
+    mainWindow.reset();
+    setApplicationCommandManager(nullptr);
+    commandManager.reset();
+    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    settings::getUserSettings().setValue(settings::keys::version, 1);
+    settings::closeUserSettings();
+    messageBoxes.reset();
+    timerDriver.reset();
+    juce::Logger::setCurrentLogger(nullptr);
+    logger.reset();
+}
+
+const juce::String VantrelleApplication::getApplicationName()
+{
+    return "Vantrelle Editor";
+}
+
+const juce::String VantrelleApplication::getApplicationVersion()
+{
+    return startup::applicationVersion;
+}
+
+bool VantrelleApplication::moreThanOneInstanceAllowed()
+{
+    return false;
+}
+
+void VantrelleApplication::anotherInstanceStarted(const juce::String&)
+{
+}
+
+void VantrelleApplication::systemRequestedQuit()
+{
+    auto* content = mainWindow != nullptr ? mainWindow->getVantrelleComponent() : nullptr;
+    if (content == nullptr || content->canQuit())
+        juce::JUCEApplication::systemRequestedQuit();
+}
+
+void VantrelleApplication::unhandledException(const std::exception* e, const juce::String& sourceFile, int line)
+{
+    reportUnhandledException(e, sourceFile, line);
+}

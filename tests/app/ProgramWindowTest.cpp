@@ -1,0 +1,131 @@
+// The program end to end under the test's virtual display: its window, its settings file and its log.
+#include "foundation/files/DataFolders.h"
+#include "foundation/settings/UserSettings.h"
+#include "foundation/threads/WorkerThreadCount.h"
+#include "tests/support/ProgramUnderTest.h"
+#include "tests/support/ToolRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <juce_core/juce_core.h>
+
+namespace
+{
+const std::filesystem::path program = VANTRELLE_PROGRAM;
+const juce::String windowName = "Vantrelle Editor";
+
+std::string settingValue(const std::string& key)
+{
+    auto value = runTool("xmllint", {"--xpath", "string(/PROPERTIES/VALUE[@name='" + key + "']/@val)",
+                               settings::userSettingsFile().getFullPathName().toStdString()});
+    if (!value.empty() && value.back() == '\n')
+        value.pop_back();
+    return value;
+}
+
+juce::File todaysLog()
+{
+    return getDataFolder(logsFolder).getChildFile("Vantrelle_" + juce::Time::getCurrentTime().formatted("%Y-%m-%d")
+                                                  + ".log");
+}
+
+void quit(ProgramUnderTest& running, const std::string& window)
+{
+    xtools::key(window, "ctrl+q");
+    ASSERT_EQ(running.waitForExit(10), 0) << running.errorOutput();
+}
+
+void expectGeometry(const std::string& window, xtools::Geometry expected)
+{
+    const auto geometry = xtools::windowGeometry(window);
+    EXPECT_EQ(geometry.x, expected.x);
+    EXPECT_EQ(geometry.y, expected.y);
+    EXPECT_EQ(geometry.width, expected.width);
+    EXPECT_EQ(geometry.height, expected.height);
+}
+
+std::filesystem::path home()
+{
+    return std::getenv("HOME");
+}
+} // namespace
+
+TEST(ProgramGui, FirstStartOpensTheCentredWindowWritesSettingsAndLogAndQuitsOnCtrlQ)
+{
+    ProgramUnderTest running(program, {"-c", "2"});
+    const auto window = running.waitForWindow(windowName.toStdString());
+    expectGeometry(window, {115, 152, 1050, 720});
+
+    const auto shot = home() / "screen.png";
+    xtools::screenshot(shot);
+    const auto colourAt = [&](int x, int y) { return xtools::pixelColour(shot, 115 + x, 152 + y); };
+    for (const auto& [x, y] : {std::pair{525, 19}, {1, 360}, {1048, 360}, {525, 718}})
+        EXPECT_EQ(colourAt(x, y), "0D0D0D") << "border at " << x << "," << y;
+    EXPECT_EQ(colourAt(525, 21 + 695 / 2), "191919");
+    quit(running, window);
+
+    EXPECT_EQ(settingValue("LogLevel"), "3");
+    EXPECT_EQ(settingValue("Version"), "1");
+    EXPECT_NE(settingValue("WindowState2.0.1"), "");
+
+    const auto log = todaysLog().loadFileAsString();
+    int position = 0;
+    for (const char* line : {"**** Vantrelle editor log file ****", "Version: 2.0.2.14170", "Time and date: ",
+                             "Operating system: ", "CPU vendor: ", "CPU speed: ", "Number of CPUs: ",
+                             "CPU has MMX: ", "CPU has SSE: ", "CPU has SSE2: ", "CPU has 3DNOW: ", "Memory size: "})
+    {
+        const int found = log.indexOf(position, line);
+        ASSERT_GE(found, 0) << "missing or out of order: " << line << "\n" << log;
+        position = found;
+    }
+    const int expectedCpus = juce::SystemStats::getNumCpus() >= 2 ? 2 : 1;
+    EXPECT_TRUE(log.contains("Number of CPUs: " + juce::String(expectedCpus) + "\n")) << log;
+}
+
+TEST(ProgramGui, TheWindowReopensWhereItWasMovedAndResized)
+{
+    {
+        ProgramUnderTest running(program);
+        const auto window = running.waitForWindow(windowName.toStdString());
+        xtools::moveWindow(window, 40, 60);
+        xtools::resizeWindow(window, 1100, 800);
+        quit(running, window);
+    }
+    ProgramUnderTest running(program);
+    const auto window = running.waitForWindow(windowName.toStdString());
+    expectGeometry(window, {40, 60, 1100, 800});
+    quit(running, window);
+}
+
+TEST(ProgramGui, TheCloseButtonQuits)
+{
+    ProgramUnderTest running(program);
+    const auto window = running.waitForWindow(windowName.toStdString());
+    // The close button is the rightmost of the title bar, inside the 4-pixel border.
+    xtools::click(window, 1050 - 4 - 10, 4 + 8);
+    EXPECT_EQ(running.waitForExit(10), 0) << running.errorOutput();
+}
+
+TEST(ProgramGui, ALogLevelOutsideTheRangeIsKept)
+{
+    settings::getUserSettings().setValue("LogLevel", 7);
+    settings::closeUserSettings();
+    ProgramUnderTest running(program);
+    quit(running, running.waitForWindow(windowName.toStdString()));
+    EXPECT_EQ(settingValue("LogLevel"), "7");
+}
+
+// A start-up that fails before the window exists must not leave a windowless process holding the
+// single-instance lock: after the box the program ends with exit code 1.
+TEST(ProgramGui, WithoutAnyLanguageTheRestartBoxShowsAndTheProgramEndsWithCode1)
+{
+    const auto copy = copyProgramWithOwnResources(program, home() / "installed");
+    ProgramUnderTest running(copy);
+    const auto box = running.waitForWindow("restart_error_title");
+    xtools::key(box, "Return");
+    EXPECT_EQ(running.waitForExit(10), 1) << running.errorOutput();
+    EXPECT_FALSE(running.running());
+
+    ProgramUnderTest again(program);
+    quit(again, again.waitForWindow(windowName.toStdString()));
+}
