@@ -11,6 +11,7 @@
 #include "app/startup/UnhandledExceptionReport.h"
 #include "app/startup/WorkerThreadOption.h"
 #include "audioengine/plugin_host/AudioPluginManager.h"
+#include "audioengine/streaming/CaterpillarBlockManager.h"
 #include "foundation/allocation/AllocatorSystem.h"
 #include "foundation/files/DataFolders.h"
 #include "foundation/holders/VantrelleHolder.h"
@@ -65,6 +66,7 @@ void VantrelleApplication::startUp(const juce::String& commandLine)
     openLog();
 
     quellor::AudioPluginManager::getInstance();
+    vexolin::audioengine::CaterpillarBlockManager::getInstance();
     juce::File(getDataFolderFile("")).createDirectory();
 
     int level = userSettings.getIntValue(settings::keys::logLevel, -1);
