@@ -19,6 +19,9 @@ public:
     bool readSamples(int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
                      juce::int64 startSampleInFile, int numSamples) override;
 
+    // The decoder's format of the opened stream (its sample rate and bit rate).
+    const StreamFormat& getStreamFormat() const { return track->getFormat(); }
+
 private:
     std::unique_ptr<AudioTrack> track;
 };

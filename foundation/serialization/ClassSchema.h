@@ -56,6 +56,9 @@ inline constexpr ClassSchema reverbParamChangeEvent{"ReverbParamChangeEvent", 0}
 // Parameter framework.
 inline constexpr ClassSchema parameterBase{"ParameterBase", 0};
 
+// Track analysis.
+inline constexpr ClassSchema trackAnalysedData{nullptr, 0};
+
 // Every entry, for checks over the whole schema.
 inline constexpr std::array allClasses{
     mixDocument, positionedEvent, markerPositionedEvent, cuePositionedEvent, audioClip, localContext,
@@ -64,5 +67,5 @@ inline constexpr std::array allClasses{
     audioProcessMixer, volumeAudioProcess, crushAudioProcess, filterAudioProcess, peqAudioProcess, eqAudioProcess,
     delayAudioProcess, transAudioProcess, fxAudioProcess, event, paramChangeEvent, crushParamChangeEvent,
     delayParamChangeEvent, filterParamChangeEvent, peqParamChangeEvent, transParamChangeEvent,
-    reverbParamChangeEvent, parameterBase};
+    reverbParamChangeEvent, parameterBase, trackAnalysedData};
 } // namespace archiving::schema
