@@ -170,13 +170,13 @@ void DelayAudioProcess::giveBackMemory()
 {
     if (!state || state->memory == nullptr)
         return;
-    DelayMemoryPool::getInstance().giveBack(state->memory);
+    DelayMemoryPool::getInstance().release(state->memory);
     state->memory = nullptr;
 }
 
 bool DelayAudioProcess::takeMemory()
 {
-    state->memory = DelayMemoryPool::getInstance().take();
+    state->memory = DelayMemoryPool::getInstance().acquire();
     if (state->memory == nullptr)
         return false;
     writePosition = 0;

@@ -17,34 +17,13 @@ int DelayMemoryPool::memoryLength()
     return static_cast<int>(std::floor(getEngineSampleRate() * 10.0 + 0.5));
 }
 
-DelayMemoryPool::DelayMemoryPool(int count) : entries(static_cast<std::size_t>(count))
+DelayMemoryPool::DelayMemoryPool(int count)
+    : LendingPool(count, [length = memoryLength()] {
+          auto memory = std::make_unique<AudioProcessBuffer>(2, length);
+          memory->clear();
+          memory->validLength = length;
+          return memory;
+      })
 {
-    const int length = memoryLength();
-    for (Entry& entry : entries)
-    {
-        entry.memory = std::make_unique<AudioProcessBuffer>(2, length);
-        entry.memory->clear();
-        entry.memory->validLength = length;
-    }
-}
-
-AudioProcessBuffer* DelayMemoryPool::take()
-{
-    const std::lock_guard guard(lock);
-    for (Entry& entry : entries)
-        if (!entry.inUse)
-        {
-            entry.inUse = true;
-            return entry.memory.get();
-        }
-    return nullptr;
-}
-
-void DelayMemoryPool::giveBack(AudioProcessBuffer* memory)
-{
-    const std::lock_guard guard(lock);
-    for (Entry& entry : entries)
-        if (entry.memory.get() == memory)
-            entry.inUse = false;
 }
 } // namespace vexolin::audioengine
