@@ -1,14 +1,18 @@
 // The effects' cost per 64-sample engine block (the budget is 1.45 ms, one block at 44.1 kHz) and
-// their speed over one minute of stereo noise beside sox running its own filter, equaliser and
-// reverb on the same samples. Counters: "x_realtime" for the effect, "vs_sox" its time over sox's
+// their speed over one minute of stereo noise beside sox running its own filter, equaliser, reverb,
+// echos and tremolo on the same samples. Counters: "x_realtime" for the effect, "vs_sox" its time over sox's
 // (sox's includes starting the process and reading the file).
 #include "audioengine/buffers/AudioProcessBuffer.h"
 #include "audioengine/effects/CrushAudioProcess.h"
+#include "audioengine/effects/DelayAudioProcess.h"
+#include "audioengine/effects/DelayMemoryPool.h"
 #include "audioengine/effects/EqAudioProcess.h"
 #include "audioengine/effects/FilterAudioProcess.h"
 #include "audioengine/effects/FxAudioProcess.h"
 #include "audioengine/effects/PeqAudioProcess.h"
+#include "audioengine/effects/TransAudioProcess.h"
 #include "audioengine/graph/EngineGlobals.h"
+#include "tests/audioengine/effects/FakeClip.h"
 #include "tests/support/ToolRunner.h"
 
 #include <benchmark/benchmark.h>
@@ -25,12 +29,41 @@ namespace
 {
 constexpr int blockSize = 64;
 constexpr int minuteFrames = 44100 * 60;
+constexpr int effectCount = 9;
 
 struct EffectCase
 {
     std::function<std::unique_ptr<AudioProcess>()> make;
     std::vector<std::string> soxEffects;
 };
+
+// Echo, roll or delay of 500 ms at half wet, on the running program's pool of four memories.
+std::unique_ptr<AudioProcess> makeDelay(int index)
+{
+    DelayMemoryPool::getInstance(4);
+    auto delay = std::make_unique<DelayAudioProcess>(index == 5 ? "Echo" : index == 6 ? "Roll" : "Delay");
+    if (index == 6)
+        delay->setModeRoll();
+    if (index == 7)
+        delay->setModeDelay();
+    delay->setSyncAgainstBeat(false);
+    delay->prepare(blockSize, true);
+    delay->time.setRealValue(500);
+    delay->wetDry.setRealValue(50.0f);
+    return delay;
+}
+
+// A full-depth gate of half a beat on a 120 BPM clip.
+std::unique_ptr<AudioProcess> makeGate()
+{
+    static testing::FakeClip clip(120.0f, 1.0, 22050);
+    auto gate = std::make_unique<TransAudioProcess>("Trans");
+    gate->setContext(&clip);
+    gate->prepare(blockSize, true);
+    gate->wetDry.setRealValue(100.0f);
+    gate->beatTime.setRealValue(-1.0);
+    return gate;
+}
 
 std::unique_ptr<AudioProcess> makeEffect(int index)
 {
@@ -43,7 +76,9 @@ std::unique_ptr<AudioProcess> makeEffect(int index)
     case 1: effect = std::make_unique<PeqAudioProcess>("Wah"); break;
     case 2: effect = std::make_unique<CrushAudioProcess>("Crush"); break;
     case 3: effect = std::make_unique<FxAudioProcess>("Reverb"); break;
-    default: effect = std::make_unique<EqAudioProcess>("EQ", -100.0f, 6.0f); break;
+    case 4: effect = std::make_unique<EqAudioProcess>("EQ", -100.0f, 6.0f); break;
+    case 5: case 6: case 7: effect = makeDelay(index); break;
+    default: effect = makeGate(); break;
     }
     effect->prepare(blockSize, true);
     if (auto* filter = dynamic_cast<FilterAudioProcess*>(effect.get()))
@@ -67,6 +102,10 @@ const std::vector<std::string>& soxEffectFor(int index)
         {},
         {"reverb", "50", "50"},
         {"bass", "6", "300", "1q", "treble", "-4", "3300", "1q"},
+        {"echos", "0.8", "0.9", "500", "0.7"},
+        {"echos", "0.8", "0.9", "500", "0.7"},
+        {"echo", "0.8", "0.9", "500", "0.7"},
+        {"tremolo", "4", "100"},
     };
     return effects[static_cast<std::size_t>(index)];
 }
@@ -156,7 +195,7 @@ void minute(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(perBlock)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
-BENCHMARK(minute)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(perBlock)->DenseRange(0, effectCount - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(minute)->DenseRange(0, effectCount - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

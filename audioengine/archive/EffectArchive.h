@@ -4,16 +4,20 @@
 // them. Include before archiving a process tree that may hold effects.
 #include "audioengine/archive/EngineArchive.h"
 #include "audioengine/effects/CrushAudioProcess.h"
+#include "audioengine/effects/DelayAudioProcess.h"
 #include "audioengine/effects/EqAudioProcess.h"
 #include "audioengine/effects/FilterAudioProcess.h"
 #include "audioengine/effects/FxAudioProcess.h"
 #include "audioengine/effects/PeqAudioProcess.h"
+#include "audioengine/effects/TransAudioProcess.h"
 
 VANTRELLE_ENGINE_ARCHIVE_IDENTITY(FilterAudioProcess, filterAudioProcess)
 VANTRELLE_ENGINE_ARCHIVE_IDENTITY(PeqAudioProcess, peqAudioProcess)
 VANTRELLE_ENGINE_ARCHIVE_IDENTITY(CrushAudioProcess, crushAudioProcess)
 VANTRELLE_ENGINE_ARCHIVE_IDENTITY(FxAudioProcess, fxAudioProcess)
 VANTRELLE_ENGINE_ARCHIVE_IDENTITY(EqAudioProcess, eqAudioProcess)
+VANTRELLE_ENGINE_ARCHIVE_IDENTITY(DelayAudioProcess, delayAudioProcess)
+VANTRELLE_ENGINE_ARCHIVE_IDENTITY(TransAudioProcess, transAudioProcess)
 
 namespace vexolin::audioengine
 {
@@ -55,5 +59,17 @@ template <class Archive>
 void load_construct_data(Archive&, vexolin::audioengine::EqAudioProcess* p, unsigned)
 {
     ::new (p) vexolin::audioengine::EqAudioProcess("noname", -100.0f, 6.0f);
+}
+
+template <class Archive>
+void load_construct_data(Archive&, vexolin::audioengine::DelayAudioProcess* p, unsigned)
+{
+    ::new (p) vexolin::audioengine::DelayAudioProcess("noname");
+}
+
+template <class Archive>
+void load_construct_data(Archive&, vexolin::audioengine::TransAudioProcess* p, unsigned)
+{
+    ::new (p) vexolin::audioengine::TransAudioProcess("noname");
 }
 } // namespace boost::serialization

@@ -15,33 +15,13 @@ ReverbPool& ReverbPool::getInstance(int count)
     return pool;
 }
 
-ReverbPool::ReverbPool(int count) : entries(static_cast<std::size_t>(count))
+ReverbPool::ReverbPool(int count)
+    : LendingPool(count, [] {
+          auto model = std::make_unique<ReverbModel>(static_cast<int>(getEngineSampleRate()));
+          model->prepare(getEngineBlockSize());
+          model->setPreDelay(poolPreDelaySeconds);
+          return model;
+      })
 {
-    for (Entry& entry : entries)
-    {
-        entry.model = std::make_unique<ReverbModel>(static_cast<int>(getEngineSampleRate()));
-        entry.model->prepare(getEngineBlockSize());
-        entry.model->setPreDelay(poolPreDelaySeconds);
-    }
-}
-
-ReverbModel* ReverbPool::acquire()
-{
-    const std::lock_guard guard(lock);
-    for (Entry& entry : entries)
-        if (!entry.inUse)
-        {
-            entry.inUse = true;
-            return entry.model.get();
-        }
-    return nullptr;
-}
-
-void ReverbPool::release(ReverbModel* model)
-{
-    const std::lock_guard guard(lock);
-    for (Entry& entry : entries)
-        if (entry.model.get() == model)
-            entry.inUse = false;
 }
 } // namespace vexolin::audioengine

@@ -1,3 +1,5 @@
+#include "FakeClip.h"
+
 #include "audioengine/archive/EffectArchive.h"
 #include "audioengine/graph/EngineGlobals.h"
 #include "foundation/serialization/ArchiveFlags.h"
@@ -5,6 +7,8 @@
 #include "tests/support/ToolRunner.h"
 
 #include <boost/serialization/nvp.hpp>
+
+#include <bit>
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
@@ -13,6 +17,7 @@
 #include <vector>
 
 using namespace vexolin::audioengine;
+using vexolin::audioengine::testing::FakeClip;
 
 namespace
 {
@@ -26,6 +31,16 @@ void buildChain(StreamedAudioProcess& chain)
     reverb->setActive(false);
     chain.addProcess(reverb);
     chain.addProcess(new EqAudioProcess("EQ", -100.0f, 6.0f));
+    // A roll that took 120 BPM from its clip, switched off, and a gate.
+    static FakeClip clip(120.0f, 1.0, 0);
+    auto* roll = new DelayAudioProcess("Roll");
+    roll->setModeRoll();
+    roll->setContext(&clip);
+    roll->prepare(64, true);
+    roll->wetDry.setRealValue(50.0f);
+    roll->setActive(false);
+    chain.addProcess(roll);
+    chain.addProcess(new TransAudioProcess("Trans"));
 }
 
 // "name:type code:active" of every effect in the chain, in order.
@@ -102,4 +117,41 @@ TEST(EffectArchive, KnobEffectsAndTheEqualiserStoreTheirProcessOnlyAndTheReverbI
 
     const std::string reduced = narrowXml(chain, archiving::reducedArchive);
     EXPECT_EQ(xpath(reduced, "count(//item[AudioProcess/Name='Reverb']/Active)"), "0\n");
+}
+
+TEST(EffectArchive, DelayPacksTempoAndModeIntoTypeAndTheGateStoresItsStartTempo)
+{
+    setEngineSampleRate(44100.0);
+    setEngineBlockSize(64);
+    StreamedAudioProcess chain("Effects");
+    buildChain(chain);
+    const std::string xml = narrowXml(chain, archiving::noArchiveFlags);
+    EXPECT_EQ(xpath(xml, "string(//item[AudioProcess/Name='Roll']/Type)"), std::to_string(0x42F00002) + "\n");
+    EXPECT_EQ(xpath(xml, "string(//item[AudioProcess/Name='Roll']/Active)"), "0\n");
+    EXPECT_EQ(xpath(xml, "string(//item[AudioProcess/Name='Roll']/SyncAgainstBeat)"), "1\n");
+    EXPECT_EQ(xpath(xml, "number(//item[AudioProcess/Name='Trans']/StartBPM)"), "120\n");
+    EXPECT_EQ(xpath(xml, "string(//item[AudioProcess/Name='Trans']/Active)"), "1\n");
+
+    NarrowXmlKind::Stream stream(xml);
+    StreamedAudioProcess copy("copy");
+    {
+        auto reader = NarrowXmlKind::openReader(stream, 0);
+        reader >> boost::serialization::make_nvp("Chain", copy);
+    }
+    const DelayAudioProcess* roll = nullptr;
+    AudioProcess* child = nullptr;
+    for (int i = 0; copy.getProcess(i, &child); ++i)
+        if (std::string(child->getName()) == "Roll")
+            roll = dynamic_cast<DelayAudioProcess*>(child);
+    ASSERT_NE(roll, nullptr);
+    EXPECT_EQ(roll->getMode(), DelayAudioProcess::rollMode);
+    EXPECT_EQ(roll->getTempo(), std::bit_cast<float>(0x42F00002));
+    EXPECT_NEAR(roll->getTempo(), 120.0000153, 1e-7);
+
+    const std::string reduced = narrowXml(chain, archiving::reducedArchive);
+    for (const char* element : {"Type", "Active", "SyncAgainstBeat", "StartBPM"})
+        EXPECT_EQ(xpath(reduced, std::string("count(//item[AudioProcess/Name='Roll' or AudioProcess/Name='Trans']/") +
+                                     element + ")"),
+                  "0\n")
+            << element;
 }
