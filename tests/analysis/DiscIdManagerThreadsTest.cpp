@@ -112,11 +112,14 @@ TEST_F(DiscIdManagerThreads, StartingRegistersEveryRootOnThePoolAndFollowsVolume
 {
     const auto usb = mountFolder("usb");
     const auto loose = addTrackAt("", usb + "/a.mp3");
-    workers::WorkerPool pool(2, std::chrono::milliseconds(5000));
-
-    startDiscIdManager(manager, pool);
-    ASSERT_TRUE(runMessagesUntil([&] { return dictionary.getConnectedRoots().size() == 2 && emissions > 0; }, 10000));
+    {
+        workers::WorkerPool pool(2, std::chrono::milliseconds(5000));
+        startDiscIdManager(manager, pool);
+        ASSERT_TRUE(runMessagesUntil([&] { return dictionary.getConnectedRoots().size() == 2; }, 10000));
+    } // the pool ends once the job's current run has triggered its update
+    runQueuedMessages();
     EXPECT_TRUE(dictionary.isConnected(usb));
+    EXPECT_GE(emissions, 1);
 
     const int emissionsAfterStart = emissions;
     volumes::FileSystemVolumeChangeListener::callVolumeUnmounted({usb});
