@@ -14,8 +14,8 @@ public:
     explicit DiscIdInitializerJob(DiscIdManager& manager);
 
     // A root that left the mount table before its turn is skipped, one whose registration fails is
-    // logged. Asks to run again after each root
-    // and finishes (to be deleted) on the run after the last one.
+    // logged. Asks to run again after each root and finishes (to be deleted) on the run after the
+    // last one.
     JobStatus runJob() override;
 
 private:

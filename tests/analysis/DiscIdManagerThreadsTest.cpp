@@ -85,6 +85,26 @@ TEST_F(DiscIdManagerThreads, ThreeRootsRunTheJobFourTimesAndARootUnmountedBefore
     EXPECT_EQ(emissions, 0);
 }
 
+TEST_F(DiscIdManagerThreads, ARootWhoseRegistrationFailsDoesNotStopTheJob)
+{
+    const auto marked = mountFolder("marked");
+    juce::File(marked).getChildFile(".VantrelleDiscId.txt").replaceWithText("ignored\nvolume-42\n");
+    addTrackAt("volume-42", "music/a.mp3");
+    const auto usb = mountFolder("usb");
+    // Rebasing the marked volume's track on a repository that refuses changes throws.
+    MusicRepository readOnly(path, MusicRepository::readOnlyAccess, 100, "TestEditor");
+    readOnly.setDiscIdDictionary(dictionary);
+    MusicRepository::setCurrent(&readOnly);
+
+    DiscIdInitializerJob job(manager);
+    int runs = 1;
+    while (job.runJob() == juce::ThreadPoolJob::jobNeedsRunningAgain && runs < 10)
+        ++runs;
+
+    EXPECT_EQ(runs, 4);
+    EXPECT_TRUE(dictionary.isConnected(usb));
+}
+
 TEST_F(DiscIdManagerThreads, MountingAKnownVolumeOrUnmountingAnUnknownOneDoesNotNotify)
 {
     const auto usb = mountFolder("usb");
