@@ -33,7 +33,11 @@ TEST(MountTable, RootsLeaveOutTheKernelsVirtualFileSystems)
     EXPECT_FALSE(osal::isMountedRoot("/mnt", table));
 }
 
-TEST(MountTable, ThisMachinesRootsIncludeTheRootFolder)
+TEST(MountTable, ThisMachinesRootsIncludeTheRootFolderAndLeaveOutProc)
 {
-    EXPECT_TRUE(osal::findFileSystemRoots(osal::ProcMountTable()).contains("/"));
+    const osal::ProcMountTable table;
+    ASSERT_TRUE(osal::isMountedRoot("/proc", table));
+    const auto roots = osal::findFileSystemRoots(table);
+    EXPECT_TRUE(roots.contains("/"));
+    EXPECT_FALSE(roots.contains("/proc"));
 }
