@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <utility>
 
 namespace
 {
@@ -26,6 +27,18 @@ std::string unescapeMountPath(const std::string& text)
     return path;
 }
 
+// The optional fields end at " - ", followed by the file-system type.
+juce::String filesystemTypeOf(const std::string& mountInfoLine)
+{
+    const auto separator = mountInfoLine.find(" - ");
+    if (separator == std::string::npos)
+        return {};
+    std::istringstream fields(mountInfoLine.substr(separator + 3));
+    std::string type;
+    fields >> type;
+    return juce::String::fromUTF8(type.c_str());
+}
+
 // Device number "major:minor" -> file-system UUID.
 std::map<std::string, juce::String> uuidsByDevice()
 {
@@ -44,11 +57,15 @@ std::map<std::string, juce::String> uuidsByDevice()
 
 namespace osal
 {
+ProcMountTable::ProcMountTable(std::string path) : mountInfoPath(std::move(path))
+{
+}
+
 std::vector<MountedVolume> ProcMountTable::getMountedVolumes() const
 {
     const auto uuids = uuidsByDevice();
     std::vector<MountedVolume> volumes;
-    std::ifstream mountInfo("/proc/self/mountinfo");
+    std::ifstream mountInfo(mountInfoPath);
     for (std::string line; std::getline(mountInfo, line);)
     {
         std::istringstream fields(line);
@@ -57,7 +74,7 @@ std::vector<MountedVolume> ProcMountTable::getMountedVolumes() const
             continue;
         const auto uuid = uuids.find(device);
         volumes.push_back({juce::String::fromUTF8(unescapeMountPath(mountPoint).c_str()),
-                           uuid == uuids.end() ? juce::String() : uuid->second});
+                           uuid == uuids.end() ? juce::String() : uuid->second, filesystemTypeOf(line)});
     }
     return volumes;
 }

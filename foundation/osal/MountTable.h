@@ -2,16 +2,18 @@
 
 #include <juce_core/juce_core.h>
 
+#include <string>
 #include <vector>
 
 namespace osal
 {
-// A mounted file system: its mount point and the UUID of the file system on it (empty when the
-// file system has none, such as tmpfs or a network share).
+// A mounted file system: its mount point, the UUID of the file system on it (empty when the
+// file system has none, such as tmpfs or a network share) and its type ("ext4", "proc", ...).
 struct MountedVolume
 {
     juce::String root;
     juce::String filesystemUuid;
+    juce::String filesystemType = {};
 };
 
 // The machine's mount table; tests give their own, with folders as volumes.
@@ -22,11 +24,15 @@ public:
     virtual std::vector<MountedVolume> getMountedVolumes() const = 0;
 };
 
-// The mount table of this process (/proc/self/mountinfo), each mount's file-system UUID found among
-// the device nodes that /dev/disk/by-uuid names.
+// The mount table of this process (/proc/self/mountinfo, or a file in its format), each mount's
+// file-system UUID found among the device nodes that /dev/disk/by-uuid names.
 class ProcMountTable : public IMountTable
 {
 public:
+    explicit ProcMountTable(std::string mountInfoPath = "/proc/self/mountinfo");
     std::vector<MountedVolume> getMountedVolumes() const override;
+
+private:
+    std::string mountInfoPath;
 };
 } // namespace osal

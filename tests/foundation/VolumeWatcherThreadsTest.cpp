@@ -1,0 +1,140 @@
+#include "foundation/osal/MountTableChanges.h"
+#include "foundation/volumes/FileSystemVolumeChangeListener.h"
+#include "foundation/volumes/VolumeWatcher.h"
+#include "tests/support/EditableMountTable.h"
+#include "tests/support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <juce_events/juce_events.h>
+
+#include <condition_variable>
+#include <future>
+#include <stdexcept>
+
+namespace
+{
+// Mount-table changes that the test announces by hand.
+class AnnouncedChanges : public osal::IMountTableChanges
+{
+public:
+    Wait waitForChange() override
+    {
+        std::unique_lock hold(lock);
+        arrived.wait(hold, [this] { return pending > 0 || woken; });
+        if (woken)
+            return Wait::woken;
+        --pending;
+        return Wait::changed;
+    }
+
+    void wake() override { update([this] { woken = true; }); }
+    void announce() { update([this] { ++pending; }); }
+
+private:
+    template <typename Change>
+    void update(Change change)
+    {
+        std::lock_guard guard(lock);
+        change();
+        arrived.notify_all();
+    }
+
+    std::mutex lock;
+    std::condition_variable arrived;
+    int pending = 0;
+    bool woken = false;
+};
+
+class RecordingListener : public volumes::FileSystemVolumeChangeListener
+{
+public:
+    explicit RecordingListener(bool throwsAfterRecording = false) : throws(throwsAfterRecording) { addListener(this); }
+
+    void volumeMounted(const juce::StringArray& roots) override { record(mounted, roots); }
+    void volumeUnmounted(const juce::StringArray& roots) override { record(unmounted, roots); }
+
+    juce::StringArray mounted, unmounted;
+    bool calledOffTheMessageThread = false;
+
+private:
+    void record(juce::StringArray& calls, const juce::StringArray& roots)
+    {
+        calledOffTheMessageThread |= !juce::MessageManager::getInstance()->isThisTheMessageThread();
+        calls.add(roots.joinIntoString(","));
+        if (throws)
+            throw std::runtime_error("listener failure");
+    }
+
+    bool throws;
+};
+
+class VolumeWatcherThreads : public testing::Test
+{
+protected:
+    VolumeWatcherThreads() { table.mount("/mnt/music"); }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    EditableMountTable table;
+    AnnouncedChanges changes;
+};
+} // namespace
+
+TEST_F(VolumeWatcherThreads, MountsAndUnmountsReachEveryListenerOnTheMessageThreadWithTheAffectedRootsOnly)
+{
+    RecordingListener failing(true), next;
+    volumes::VolumeWatcher watcher(table, changes);
+
+    table.mount("/media/usb", "vfat");
+    table.mount("/proc", "proc");
+    changes.announce();
+    ASSERT_TRUE(runMessagesUntil([&] { return next.mounted.size() == 1; }, 5000));
+
+    table.unmount("/mnt/music");
+    changes.announce();
+    ASSERT_TRUE(runMessagesUntil([&] { return next.unmounted.size() == 1; }, 5000));
+
+    for (const auto* listener : {&failing, &next})
+    {
+        EXPECT_EQ(listener->mounted, juce::StringArray("/media/usb"));
+        EXPECT_EQ(listener->unmounted, juce::StringArray("/mnt/music"));
+        EXPECT_FALSE(listener->calledOffTheMessageThread);
+    }
+}
+
+TEST_F(VolumeWatcherThreads, AChangeThatLeavesTheRootsAsTheyWereTellsNobody)
+{
+    RecordingListener listener;
+    volumes::VolumeWatcher watcher(table, changes);
+    table.mount("/sys", "sysfs");
+    changes.announce();
+    table.mount("/media/usb");
+    changes.announce();
+    ASSERT_TRUE(runMessagesUntil([&] { return listener.mounted.size() == 1; }, 5000));
+    runMessagesUntil([] { return false; }, 50);
+    EXPECT_EQ(listener.mounted, juce::StringArray("/media/usb"));
+    EXPECT_TRUE(listener.unmounted.isEmpty());
+}
+
+TEST_F(VolumeWatcherThreads, StoppingWhileWaitingForTheRealTableReturnsThroughTheWakeUp)
+{
+    RecordingListener listener;
+    osal::ProcMountTableChanges realChanges;
+    auto stopped = std::async(std::launch::async, [&] {
+        volumes::VolumeWatcher watcher(table, realChanges);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    });
+    EXPECT_EQ(stopped.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    runMessagesUntil([] { return false; }, 20);
+    EXPECT_TRUE(listener.mounted.isEmpty() && listener.unmounted.isEmpty());
+}
+
+TEST(MountTableChangesThreads, AWakeUpEndsAWaitWithNoMountChange)
+{
+    osal::ProcMountTableChanges changes;
+    auto waited = std::async(std::launch::async, [&] { return changes.waitForChange(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    changes.wake();
+    ASSERT_EQ(waited.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(waited.get(), osal::IMountTableChanges::Wait::woken);
+}
