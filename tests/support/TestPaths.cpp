@@ -34,6 +34,12 @@ const char* testModuleDirectory()
     return path.c_str();
 }
 
+const char* programPath()
+{
+    static const std::string path = (executableDirectory() / "Vantrelle").string();
+    return path.c_str();
+}
+
 const char* testSourceDirectory()
 {
     static const std::string path = readSourceDirectory();

@@ -12,6 +12,8 @@ const char* moduleDirectory();
 const char* testModuleDirectory();
 // The tests/ folder of the checkout that was built (recorded by CMake in build/test-source-dir).
 const char* testSourceDirectory();
+// build/bin/Vantrelle: the program, built beside the tests.
+const char* programPath();
 } // namespace testpaths
 
 #ifndef VANTRELLE_MODULE_DIR
@@ -19,6 +21,9 @@ const char* testSourceDirectory();
 #endif
 #ifndef VANTRELLE_TEST_MODULE_DIR
 #define VANTRELLE_TEST_MODULE_DIR (testpaths::testModuleDirectory())
+#endif
+#ifndef VANTRELLE_PROGRAM
+#define VANTRELLE_PROGRAM (testpaths::programPath())
 #endif
 #ifndef VANTRELLE_TEST_SOURCE_DIR
 #define VANTRELLE_TEST_SOURCE_DIR (testpaths::testSourceDirectory())
