@@ -74,6 +74,21 @@ TEST(PeakLevelAnalysis, NormalisationBringsTheLoudestSampleToFullScaleWithinOneT
     }
 }
 
+// sox's stat effect reports the gain to full scale with three decimals.
+TEST(PeakLevelAnalysis, NormalisationFactorMatchesSoxStatVolumeAdjustment)
+{
+    for (const double level : {0.1, 0.23, 0.37, 0.5, 0.71, 0.93, 1.0})
+    {
+        const auto path = makeWavAtLevel("stat" + std::to_string(level) + ".wav", 4410, level);
+        PeakLevelAnalysis analysis;
+        const auto outcome = analyse(analysis, path);
+        const std::string report = runToolForReport("sox", {path, "-n", "stat"});
+        const auto at = report.find("Volume adjustment:");
+        ASSERT_NE(at, std::string::npos) << report;
+        EXPECT_NEAR(outcome.result.getNormalizeFactor(), std::stod(report.substr(at + 18)), 0.0005) << level;
+    }
+}
+
 // With no analysis-result file yet, the tempo analysis still runs too.
 TEST(TrackAnalysisItems, FlaggedTrackSkipsLengthAndLevelButStillGetsItsMissingPeakFile)
 {
