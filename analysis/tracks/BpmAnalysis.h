@@ -9,8 +9,8 @@
 namespace trackanalysis
 {
 // The track's tempo and beat grid, from the first non-silent block on. Success sets the bpm column
-// and track_flags 2; a failure after decoding sets track_flags 1. Either keeps the record's other
-// flag bits (the user-edit mark above all).
+// and track_flags 2; a failure after decoding sets track_flags 1. Either replaces the whole value
+// but keeps the user-edit bit (16), so a later import does not overwrite the user's edits.
 class BpmAnalysis : public ITrackAnalysis
 {
 public:
