@@ -1,5 +1,6 @@
 #include "analysis/tracks/TrackAnalysisItems.h"
 
+#include "analysis/tracks/BpmAnalysis.h"
 #include "analysis/tracks/PeakDataAnalysis.h"
 #include "analysis/tracks/PeakLevelAnalysis.h"
 #include "analysis/tracks/TrackLengthAnalysis.h"
@@ -11,5 +12,6 @@ void createTrackAnalysisItems(TrackAnalysisSet& set, std::int64_t trackId, const
     set.insert(std::make_shared<PeakDataAnalysis>(trackId));
     set.insert(std::make_shared<TrackLengthAnalysis>());
     set.insert(std::make_shared<PeakLevelAnalysis>());
+    set.insert(std::make_shared<BpmAnalysis>());
 }
 } // namespace trackanalysis

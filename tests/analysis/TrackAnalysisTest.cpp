@@ -1,10 +1,11 @@
 #include "analysis/store/PeakFileFormat.h"
+#include "analysis/tracks/BpmAnalysis.h"
 #include "analysis/tracks/PeakDataAnalysis.h"
 #include "analysis/tracks/PeakLevelAnalysis.h"
 #include "analysis/tracks/TrackAnalysisItems.h"
 #include "analysis/tracks/TrackLengthAnalysis.h"
-#include "audioengine/plugin_host/AudioPluginManager.h"
 #include "musicdb/records/TrackColumns.h"
+#include "tests/analysis/AnalysisFeed.h"
 #include "tests/analysis/PeakFixtures.h"
 #include "tests/support/ToolRunner.h"
 
@@ -13,50 +14,12 @@
 #include <cmath>
 #include <filesystem>
 
+using namespace analysisfeed;
 using namespace peakfixtures;
 using namespace trackanalysis;
 
 namespace
 {
-constexpr int chunkSize = 1024;
-
-struct Outcome
-{
-    bool alreadyDone = false;
-    tl::TrackMd record;
-    TrackAnalysedData result;
-    std::uint64_t columnMask = 0;
-};
-
-// Feeds the analysis the way the analyser does: the file decoded through the host, 1024 samples at
-// a time, then the decoder's stream format.
-Outcome analyse(ITrackAnalysis& analysis, const std::string& path, tl::TrackMd record = {})
-{
-    Outcome outcome;
-    outcome.record = std::move(record);
-    outcome.record.location = path;
-    auto track = quellor::AudioPluginManager::getInstance().createReaderFor(
-        juce::File(path).createInputStream().release(), false);
-    EXPECT_NE(track.reader, nullptr) << path;
-    if (track.reader == nullptr)
-        return outcome;
-    auto& reader = *track.reader;
-    EXPECT_TRUE(analysis.prepare(reader.lengthInSamples, static_cast<int>(reader.sampleRate)));
-    outcome.alreadyDone = analysis.isAlreadyDone(outcome.record);
-    if (outcome.alreadyDone)
-        return outcome;
-    juce::AudioBuffer<float> block(2, chunkSize);
-    for (juce::int64 at = 0; at < reader.lengthInSamples; at += chunkSize)
-    {
-        const int count = static_cast<int>(std::min<juce::int64>(chunkSize, reader.lengthInSamples - at));
-        block.setSize(2, count, false, false, true);
-        reader.read(&block, 0, count, at, true, true);
-        EXPECT_TRUE(analysis.processBlock(block));
-    }
-    analysis.postProcess(reader.getStreamFormat(), outcome.result, outcome.record, outcome.columnMask);
-    return outcome;
-}
-
 std::string makeWavAtLevel(const std::string& name, int samples, double level)
 {
     const auto folder = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("audio");
@@ -111,6 +74,22 @@ TEST(PeakLevelAnalysis, NormalisationBringsTheLoudestSampleToFullScaleWithinOneT
     }
 }
 
+// sox's stat effect reports the gain to full scale with three decimals.
+TEST(PeakLevelAnalysis, NormalisationFactorMatchesSoxStatVolumeAdjustment)
+{
+    for (const double level : {0.1, 0.23, 0.37, 0.5, 0.71, 0.93, 1.0})
+    {
+        const auto path = makeWavAtLevel("stat" + std::to_string(level) + ".wav", 4410, level);
+        PeakLevelAnalysis analysis;
+        const auto outcome = analyse(analysis, path);
+        const std::string report = runToolForReport("sox", {path, "-n", "stat"});
+        const auto at = report.find("Volume adjustment:");
+        ASSERT_NE(at, std::string::npos) << report;
+        EXPECT_NEAR(outcome.result.getNormalizeFactor(), std::stod(report.substr(at + 18)), 0.0005) << level;
+    }
+}
+
+// With no analysis-result file yet, the tempo analysis still runs too.
 TEST(TrackAnalysisItems, FlaggedTrackSkipsLengthAndLevelButStillGetsItsMissingPeakFile)
 {
     TrackAnalysisSet set;
@@ -118,15 +97,16 @@ TEST(TrackAnalysisItems, FlaggedTrackSkipsLengthAndLevelButStillGetsItsMissingPe
     record.track_flags = 2;
     record.location = makeWav("flagged.wav", 1280);
     createTrackAnalysisItems(set, 2901, record);
-    ASSERT_EQ(set.size(), 3u);
+    ASSERT_EQ(set.size(), 4u);
     int running = 0;
     for (const auto& analysis : set)
         if (!analysis->isAlreadyDone(record))
         {
             ++running;
-            EXPECT_NE(dynamic_cast<PeakDataAnalysis*>(analysis.get()), nullptr);
+            EXPECT_TRUE(dynamic_cast<PeakDataAnalysis*>(analysis.get()) != nullptr ||
+                        dynamic_cast<BpmAnalysis*>(analysis.get()) != nullptr);
         }
-    EXPECT_EQ(running, 1);
+    EXPECT_EQ(running, 2);
 }
 
 TEST(PeakDataAnalysis, UsesOnlyWholeGroupsOfABlock)
