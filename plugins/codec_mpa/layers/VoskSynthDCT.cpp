@@ -75,11 +75,18 @@ constexpr int sectionOffset(int i)
 {
     return (i / 2) * 128 + (i % 2) * 96;
 }
+// The AVX clone is picked by a resolver that the loader runs before the thread sanitizer's run-time
+// is up, so the instrumented build keeps the one default version.
+#if defined(__SANITIZE_THREAD__)
+#define VANTRELLE_AVX_CLONES
+#else
+#define VANTRELLE_AVX_CLONES __attribute__((target_clones("avx", "default")))
+#endif
+
 // Output sample j is the sum over the 16 window sections of window times V, taken eight at a time
 // (native vectors where the processor has AVX). The vector type asks for no alignment, so the ring
 // needs none from whoever allocates the filterbank.
-__attribute__((target_clones("avx", "default"))) void windowAndSum(const float* ring, int writePosition,
-                                                                   float* out, int outputStride)
+VANTRELLE_AVX_CLONES void windowAndSum(const float* ring, int writePosition, float* out, int outputStride)
 {
     using Vector = float __attribute__((vector_size(32), aligned(4)));
     Vector sum[4] = {};
