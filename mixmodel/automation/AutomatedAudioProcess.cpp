@@ -108,17 +108,16 @@ void AutomatedAudioProcess::processAttachmentChanged(AudioProcess* p, bool detac
         p->setBypassed(true);
 }
 
+// A later prepare with a larger block grows the shared buffer, so the chain never writes past it.
 bool AutomatedAudioProcess::prepare(int blockSize, bool realtime)
 {
     if (scratch == nullptr)
-    {
         scratch = &automationScratchBuffer(realtime);
-        if (scratch->numChannels == 0)
-        {
-            scratch->setSize(2, blockSize);
-            scratch->silent = true;
-            scratch->clear();
-        }
+    if (scratch->numChannels == 0 || scratch->capacity < blockSize)
+    {
+        scratch->setSize(2, blockSize);
+        scratch->clear();
+        scratch->silent = true;
     }
     StreamedAudioProcess::prepare(blockSize, realtime);
     return true;

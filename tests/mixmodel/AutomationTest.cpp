@@ -140,6 +140,8 @@ TEST_F(AutomationRender, CurveReadsAndTextsGoThroughTheParameter)
     EXPECT_EQ(envelope.getValueAt(2500), 0.0);
     EXPECT_TRUE(envelope.equals(envelope));
     EXPECT_FALSE(envelope.equals(curve(1)));
+    Envelope* none = nullptr;
+    EXPECT_FALSE(automation.getEnvelope(2, &none));
 }
 
 TEST_F(AutomationRender, DeactivatingDropsTheCurvesButKeepsThePoints)
@@ -154,4 +156,13 @@ TEST_F(AutomationRender, DeactivatingDropsTheCurvesButKeepsThePoints)
     EXPECT_TRUE(automation.removeProcess(knob, false));
     EXPECT_TRUE(automation.getAutomationMap().empty());
     delete knob;
+}
+
+TEST_F(AutomationRender, ALaterPrepareWithLargerBlocksGrowsTheScratchBuffer)
+{
+    automation.prepare(512, true);
+    ConstantBlock large(1.0f, 512);
+    AudioProcessBuffer out(2, 512);
+    automation.process(large.at(1000 - 256), out, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(out.channels[1][511], 1.0f + 511.0f / 512.0f);
 }
