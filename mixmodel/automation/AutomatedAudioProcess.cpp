@@ -50,6 +50,7 @@ bool AutomatedAudioProcess::getEnvelope(int parameterIndex, Envelope** out)
     auto& envelope = envelopes[parameter];
     if (!envelope)
     {
+        const std::lock_guard guard(automationLock());
         AutomationItem& item = automationMap[keyOf(*process, *parameter)];
         if (item.points.empty())
         {
@@ -93,6 +94,7 @@ void AutomatedAudioProcess::setProcessActive(AudioProcess* process, bool active)
 bool AutomatedAudioProcess::removeProcess(AudioProcess* p, bool deleteLater)
 {
     const bool removed = StreamedAudioProcess::removeProcess(p, deleteLater);
+    const std::lock_guard guard(automationLock());
     forEachParameter(p, [this, p](ParameterBase* parameter) {
         automationMap.erase(keyOf(*p, *parameter));
         envelopes.erase(parameter);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using vexolin::audioengine::AudioProcessBuffer;
 
 namespace
@@ -165,4 +168,32 @@ TEST_F(AutomationRender, ALaterPrepareWithLargerBlocksGrowsTheScratchBuffer)
     AudioProcessBuffer out(2, 512);
     automation.process(large.at(1000 - 256), out, nullptr, nullptr);
     EXPECT_FLOAT_EQ(out.channels[1][511], 1.0f + 511.0f / 512.0f);
+}
+
+TEST(AutomationThreads, PointEditsWhileTheAudioThreadRenders)
+{
+    AutomatedAudioProcess automation;
+    auto* knob = new KnobProcess();
+    automation.addProcess(knob);
+    automation.setEnd(1'000'000);
+    automation.prepare(64, true);
+    Envelope* curve = nullptr;
+    ASSERT_TRUE(automation.getEnvelope(0, &curve));
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+        ConstantBlock input;
+        AudioProcessBuffer output(2, 64);
+        for (double position = 0; !done; position = position < 100'000 ? position + 64 : 0)
+            automation.process(input.at(position), output, nullptr, nullptr);
+    });
+    for (int i = 1; i <= 2000; ++i)
+    {
+        curve->addPoint(i * 50, (i % 7) / 7.0);
+        if (i % 3 == 0)
+            curve->removePoint(1);
+    }
+    curve->clear();
+    done = true;
+    audio.join();
+    EXPECT_EQ(curve->getNumPoints(), 0);
 }
