@@ -1,4 +1,5 @@
 // The kinds of event that the factory re-creates by type name.
+#include "mixmodel/automation/AutomatedAudioProcess.h"
 #include "mixmodel/events/CuePositionedEvent.h"
 #include "mixmodel/events/MarkerPositionedEvent.h"
 #include "mixmodel/events/XMLConstructorFactory.h"
@@ -23,4 +24,5 @@ void registerEventCreators(XMLConstructorFactory& factory)
     registerCreator<LoopAudioProcess>(factory, "LoopAudioProcess");
     registerCreator<ReversalAudioProcess>(factory, "ReversalAudioProcess");
     registerCreator<TransitionAudioProcess>(factory, "Transition");
+    registerCreator<AutomatedAudioProcess>(factory, "AutomatedAudioProcess");
 }

@@ -1,5 +1,6 @@
 // Every creator and export key registered so far must survive the link: the registrations live in
 // a static library, where an unreferenced object file would be dropped with them.
+#include "mixmodel/archive/AutomationArchiveIdentity.h"
 #include "mixmodel/archive/EventArchiveIdentity.h"
 #include "mixmodel/archive/ToolArchiveIdentity.h"
 #include "mixmodel/archive/TransitionArchiveIdentity.h"
@@ -32,6 +33,7 @@ const std::vector<CreatorCase>& registeredCreators()
         {"LoopAudioProcess", typeid(LoopAudioProcess)},
         {"ReversalAudioProcess", typeid(ReversalAudioProcess)},
         {"Transition", typeid(TransitionAudioProcess)},
+        {"AutomatedAudioProcess", typeid(AutomatedAudioProcess)},
     };
     return creators;
 }
@@ -51,6 +53,7 @@ const std::vector<ExportCase>& exportedEvents()
         {archiving::schema::ignoreAudioProcess.exportKey, [] { return new IgnoreAudioProcess(); }},
         {archiving::schema::reversalAudioProcess.exportKey, [] { return new ReversalAudioProcess(); }},
         {archiving::schema::transitionAudioProcess.exportKey, [] { return new TransitionAudioProcess(); }},
+        {archiving::schema::automatedAudioProcess.exportKey, [] { return new AutomatedAudioProcess(); }},
     };
     return exported;
 }
