@@ -2,6 +2,7 @@
 
 #include "audioengine/effects/CrushAudioProcess.h"
 #include "audioengine/effects/FilterAudioProcess.h"
+#include "audioengine/effects/KnobPath.h"
 #include "audioengine/effects/PeqAudioProcess.h"
 #include "audioengine/graph/EngineGlobals.h"
 
@@ -9,6 +10,8 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace vexolin::audioengine;
 using namespace vexolin::audioengine::testing;
@@ -162,4 +165,35 @@ TEST_F(FilterFamilyTest, SilentInputGivesSilenceAndLeavesTheStateAsItWas)
     EXPECT_TRUE(out.silent);
 
     EXPECT_EQ(runEffect(*interrupted, second), runEffect(*steady, second));
+}
+
+TEST(KnobSmoothing, AMovingKnobStepsEverySixteenSamplesAndAShortBlockReachesItsTargetInOneChunk)
+{
+    struct Case
+    {
+        int n;
+        std::vector<std::pair<int, int>> chunks;
+        std::vector<float> settings;
+    };
+    const std::vector<Case> cases{
+        {64, {{0, 16}, {16, 16}, {32, 16}, {48, 16}}, {-25.0f, -50.0f, -75.0f, -100.0f}},
+        {10, {{0, 10}}, {-100.0f}},
+        {70, {{0, 16}, {16, 16}, {32, 16}, {48, 16}, {64, 6}}, {-25.0f, -50.0f, -75.0f, -100.0f, -125.0f}},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::pair<int, int>> chunks;
+        std::vector<float> settings;
+        runSmoothed(
+            0.0f, -100.0f, c.n, [&](int offset, int length) { chunks.emplace_back(offset, length); },
+            [&](float value) { settings.push_back(value); });
+        EXPECT_EQ(chunks, c.chunks) << c.n;
+        EXPECT_EQ(settings, c.settings) << c.n;
+    }
+
+    std::vector<std::pair<int, int>> still;
+    runSmoothed(
+        -40.0f, -40.0f, 64, [&](int offset, int length) { still.emplace_back(offset, length); },
+        [&](float) { ADD_FAILURE() << "a knob standing still is not retuned"; });
+    EXPECT_EQ(still, (std::vector<std::pair<int, int>>{{0, 64}}));
 }
