@@ -69,6 +69,9 @@ public:
         void serialize(Archive& archive, unsigned version);
     };
     using SpeedMap = std::vector<speed_entry>;
+    // The speeds the editor stores.
+    static constexpr float lowestSpeed = 0.05f;
+    static constexpr float highestSpeed = 2.0f;
     using beat_entry = vexolin::audioengine::beat_entry;
 
     // A walk along a map: the current entry and the source position accumulated up to it.

@@ -48,9 +48,6 @@ double speedOfCents(double cents)
 {
     return std::exp2(cents / 1200.0);
 }
-
-// The lowest speed the editor stores.
-constexpr float lowestSpeed = 0.05f;
 } // namespace
 
 double AudioClip::timelineToSource(double t, const SpeedMap& list, double* speedOut, speed_map_cursor& cursor)

@@ -1,7 +1,5 @@
 #include "mixmodel/clip/ClipCurvePoints.h"
 
-#include "mixmodel/envelopes/Envelope.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -35,21 +33,6 @@ std::size_t insertionIndex(const AudioClip::SpeedMap& points, std::int32_t posit
     const auto after = std::upper_bound(points.begin(), points.end(), position,
                                         [](std::int32_t p, const AudioClip::speed_entry& e) { return p < e.position; });
     return static_cast<std::size_t>(after - points.begin());
-}
-
-bool samePoints(Envelope& a, Envelope& b)
-{
-    if (a.getNumPoints() != b.getNumPoints())
-        return false;
-    for (int i = 0; i < a.getNumPoints(); ++i)
-    {
-        double positionA = 0.0, valueA = 0.0, positionB = 0.0, valueB = 0.0;
-        a.getPoint(i, positionA, valueA);
-        b.getPoint(i, positionB, valueB);
-        if (positionA != positionB || valueA != valueB)
-            return false;
-    }
-    return true;
 }
 
 std::int32_t roundHalfUp(double value)

@@ -2,10 +2,7 @@
 
 #include "mixmodel/clip/AudioClip.h"
 
-class Envelope;
-
-// What the tempo and key curves share: looking up a position in a clip's point list and comparing
-// curves point by point.
+// What the tempo and key curves share: looking up a position in a clip's point list.
 namespace clipcurve
 {
 // The point before the first point at or after `searchFrom` (the position's whole part): -1 when
@@ -16,8 +13,6 @@ int pointBefore(const AudioClip::SpeedMap& points, double position, std::int32_t
 double valueAt(const AudioClip::SpeedMap& points, double position, std::int32_t searchFrom, double defaultValue);
 // The index at which a new point at the position goes: after every point not above it.
 std::size_t insertionIndex(const AudioClip::SpeedMap& points, std::int32_t position);
-// Same count and equal positions and values, read through getPoint.
-bool samePoints(Envelope& a, Envelope& b);
 // The nearest integer, halves up.
 std::int32_t roundHalfUp(double value);
 } // namespace clipcurve

@@ -12,7 +12,7 @@ constexpr double centsRange = 1300.0;
 constexpr double semitone = 100.0;
 } // namespace
 
-KeyEnvelopeImpl::KeyEnvelopeImpl(AudioClip& owner) : clip(owner)
+KeyEnvelopeImpl::KeyEnvelopeImpl(AudioClip& owner) : ClipEnvelope(owner)
 {
 }
 
@@ -111,24 +111,6 @@ bool KeyEnvelopeImpl::movePoint(int index, double& position, double& value)
     return true;
 }
 
-bool KeyEnvelopeImpl::setPoint(int index, double position, double value)
-{
-    return movePoint(index, position, value);
-}
-
-bool KeyEnvelopeImpl::equals(const Envelope& other)
-{
-    return clipcurve::samePoints(*this, const_cast<Envelope&>(other));
-}
-
-juce::String& KeyEnvelopeImpl::getPointValueText(juce::String& out, int index)
-{
-    double position = 0.0;
-    double value = 0.0;
-    getPoint(index, position, value);
-    return getValueText(out, value);
-}
-
 juce::String& KeyEnvelopeImpl::getValueText(juce::String& out, double value)
 {
     return out = juce::String::formatted("%.0lf cents", centsOf(value));
@@ -143,11 +125,6 @@ double KeyEnvelopeImpl::getValueAt(double position)
 juce::String& KeyEnvelopeImpl::getValueTextAt(juce::String& out, double position)
 {
     return getValueText(out, getValueAt(position));
-}
-
-bool KeyEnvelopeImpl::isStepped()
-{
-    return clip.isNonInterpolated();
 }
 
 bool KeyEnvelopeImpl::isEnabled()

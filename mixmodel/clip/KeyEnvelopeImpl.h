@@ -1,14 +1,14 @@
 #pragma once
 
 #include "mixmodel/clip/AudioClip.h"
-#include "mixmodel/envelopes/Envelope.h"
+#include "mixmodel/clip/ClipEnvelope.h"
 
 // A clip's transposition as the editor's curve "Key": the clip's key points (cents at source
 // positions), each shown at its timeline position with the normalised value (cents + 1300) / 2600.
 // One edit moves a point from its cents at the edit's start (pointsEdited) by whole semitones in
 // the clip's transposeMode, else by at most one semitone. Editable only while the key is edited on
 // its own (timeStretchEnabled).
-class KeyEnvelopeImpl : public Envelope
+class KeyEnvelopeImpl : public ClipEnvelope
 {
 public:
     explicit KeyEnvelopeImpl(AudioClip& clip);
@@ -20,13 +20,9 @@ public:
     int addPoint(double position, double value) override;
     bool removePoint(int index) override;
     bool movePoint(int index, double& position, double& value) override;
-    bool setPoint(int index, double position, double value) override;
-    bool equals(const Envelope& other) override;
-    juce::String& getPointValueText(juce::String& out, int index) override;
     juce::String& getValueText(juce::String& out, double value) override;
     double getValueAt(double position) override;
     juce::String& getValueTextAt(juce::String& out, double position) override;
-    bool isStepped() override;
     bool isEnabled() override;
     void clear() override;
     double getLastValue(bool normalised) override;
@@ -38,6 +34,5 @@ public:
 private:
     double timelinePositionOf(std::int32_t sourcePosition);
 
-    AudioClip& clip;
     float editStartCents = 0.0f;
 };

@@ -9,12 +9,10 @@
 
 namespace
 {
-constexpr float lowestSpeed = 0.05f;
-constexpr float highestSpeed = 2.0f;
-
 float clampedSpeed(double speed)
 {
-    return static_cast<float>(std::clamp(speed, static_cast<double>(lowestSpeed), static_cast<double>(highestSpeed)));
+    return static_cast<float>(
+        std::clamp(speed, static_cast<double>(AudioClip::lowestSpeed), static_cast<double>(AudioClip::highestSpeed)));
 }
 
 float centsOfSpeed(double speed)
@@ -28,7 +26,7 @@ bool keyFollowsTempo()
 }
 } // namespace
 
-TempoEnvelopeImpl::TempoEnvelopeImpl(AudioClip& owner) : clip(owner)
+TempoEnvelopeImpl::TempoEnvelopeImpl(AudioClip& owner) : ClipEnvelope(owner)
 {
 }
 
@@ -151,24 +149,6 @@ bool TempoEnvelopeImpl::movePoint(int index, double& position, double& value)
     return true;
 }
 
-bool TempoEnvelopeImpl::setPoint(int index, double position, double value)
-{
-    return movePoint(index, position, value);
-}
-
-bool TempoEnvelopeImpl::equals(const Envelope& other)
-{
-    return clipcurve::samePoints(*this, const_cast<Envelope&>(other));
-}
-
-juce::String& TempoEnvelopeImpl::getPointValueText(juce::String& out, int index)
-{
-    double position = 0.0;
-    double value = 0.0;
-    getPoint(index, position, value);
-    return getValueText(out, value);
-}
-
 juce::String& TempoEnvelopeImpl::getValueText(juce::String& out, double value)
 {
     const double speed = speedOf(value);
@@ -188,11 +168,6 @@ juce::String& TempoEnvelopeImpl::getValueTextAt(juce::String& out, double positi
     const double percent = std::floor(1000.0 * (speed - 1.0) + 0.5) * 0.1;
     const double tempo = speed * clip.getTempoAt(clip.localToSource(position));
     return out = juce::String::formatted("%.1lf %% (%.1lf)", percent, tempo);
-}
-
-bool TempoEnvelopeImpl::isStepped()
-{
-    return clip.isNonInterpolated();
 }
 
 void TempoEnvelopeImpl::clear()

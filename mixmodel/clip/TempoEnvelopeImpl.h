@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mixmodel/clip/AudioClip.h"
-#include "mixmodel/envelopes/Envelope.h"
+#include "mixmodel/clip/ClipEnvelope.h"
 
 #include <map>
 
@@ -11,7 +11,7 @@
 // follows the tempo (timeStretchEnabled clear), an edit carries the key points along:
 //     tempo.pointsEdited(indices, count);   // takes the key points as the edit's working copy
 //     tempo.movePoint(i, x, v);             // moves speed point i and the key point made for it
-class TempoEnvelopeImpl : public Envelope
+class TempoEnvelopeImpl : public ClipEnvelope
 {
 public:
     explicit TempoEnvelopeImpl(AudioClip& clip);
@@ -23,13 +23,9 @@ public:
     int addPoint(double position, double value) override;
     bool removePoint(int index) override;
     bool movePoint(int index, double& position, double& value) override;
-    bool setPoint(int index, double position, double value) override;
-    bool equals(const Envelope& other) override;
-    juce::String& getPointValueText(juce::String& out, int index) override;
     juce::String& getValueText(juce::String& out, double value) override;
     double getValueAt(double position) override;
     juce::String& getValueTextAt(juce::String& out, double position) override;
-    bool isStepped() override;
     void clear() override;
     double getLastValue(bool normalised) override;
     void pointsEdited(const int* pointIndices, int count) override;
@@ -43,7 +39,6 @@ private:
     // Adds a key point at the position unless one is there, with the working copy's value there.
     void addWorkingKeyPoint(std::int32_t position);
 
-    AudioClip& clip;
     AudioClip::SpeedMap workingKeyPoints;
     // Source speed map index -> index in workingKeyPoints of the key point that follows it.
     std::map<int, std::size_t> keyPointOfTempoPoint;

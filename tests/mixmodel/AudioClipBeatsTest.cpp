@@ -32,7 +32,11 @@ std::vector<std::pair<int, float>> beatsOf(const AudioClip& clip)
 class AudioClipBeats : public ::testing::Test
 {
 protected:
-    AudioClipBeats() { EXPECT_TRUE(clip.setTrackAnalysedData(analysisTextWithBeats(threeBeats))); }
+    AudioClipBeats()
+    {
+        makeTestThreadTheMessageThread();
+        EXPECT_TRUE(clip.setTrackAnalysedData(analysisTextWithBeats(threeBeats)));
+    }
 
     AudioClip clip;
 };
@@ -70,6 +74,11 @@ TEST_F(AudioClipBeats, BeatIndexAtGivesTheBeatOnItOrTheNextBeat)
         EXPECT_TRUE(clip.beatIndexAt(c.position, &index));
         EXPECT_EQ(index, c.index) << c.position;
     }
+    // Without a position map the track plays from the offset on.
+    clip.setOffset(500);
+    int index = 99;
+    clip.beatIndexAt(1000.0, &index);
+    EXPECT_EQ(index, 1);
 }
 
 TEST_F(AudioClipBeats, TempoIsBpmBeforeTheFirstBeatBlendedBetweenBeatsAndTheLastAfterTheLast)
