@@ -35,7 +35,7 @@ std::unique_ptr<MixDocument> makeLongMix()
     for (int clip = 0; clip < clipCount; ++clip)
     {
         const double start = clip * 50.0 * 44100.0;
-        addStandInClip(*document, start, start + 60.0 * 44100.0);
+        addClip(*document, start, start + 60.0 * 44100.0);
         if (clip > 0)
             addTransition(*document, start, start + 10.0 * 44100.0);
     }
