@@ -93,6 +93,7 @@ TrackAnalyzer::TrackAnalyzer(TrackAnalyzerQueue& owner, int threadIndex, const j
 TrackAnalyzer::~TrackAnalyzer()
 {
     stopThread(10000);
+    runEnded.load(std::memory_order_acquire);
 }
 
 void TrackAnalyzer::run()
@@ -111,6 +112,7 @@ void TrackAnalyzer::run()
             queue.trackDone(trackId);
         }
     }
+    runEnded.store(true, std::memory_order_release);
 }
 
 void TrackAnalyzer::analyseTrack(juce::int64 trackId)

@@ -6,6 +6,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+
 class TrackAnalyzerQueue;
 
 // One analyser thread ("TrackAnalyzer") of the queue: takes the queue's tracks one after the
@@ -46,4 +48,7 @@ private:
     TrackAnalyzerQueue& queue;
     const int index;
     const juce::String crashedTrackPath;
+    // Set as the last act of run and read before the object goes: JUCE waits for a thread by
+    // polling a flag, a hand-over that the thread sanitizer cannot see.
+    std::atomic<bool> runEnded{false};
 };

@@ -194,7 +194,7 @@ TEST_F(AnalyzerQueueThreads, DestroyingTheQueueStopsADecodingThreadWithoutWritin
 
 TEST_F(AnalyzerQueueThreads, TheUserEditFlagSetDuringTheAnalysisSurvivesTheWriteBack)
 {
-    const auto path = makeNoiseWav("edited.wav", 60.0);
+    const auto path = makeNoiseWav("edited.wav", 30.0);
     const auto id = addTrackAt(path);
     startQueue(1);
     ASSERT_TRUE(waitForMarker(path));
