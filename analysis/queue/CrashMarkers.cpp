@@ -37,10 +37,7 @@ LastRun takeLastRunMarkers(juce::PropertiesFile& settings)
     if (markedPaths.size() > 1)
         lastRun.suspectPaths = markedPaths;
     else if (markedPaths.size() == 1 && fileExistsAsFile(juce::File(markedPaths[0])))
-    {
         lastRun.crashedTrackPath = markedPaths[0];
-        settings.setValue(markerKey(0), lastRun.crashedTrackPath);
-    }
     return lastRun;
 }
 } // namespace crashmarkers

@@ -20,7 +20,8 @@ struct LastRun
     juce::StringArray suspectPaths;
 };
 
-// Reads the marks of every thread of the last run. A single mark of an existing file is kept under
-// thread 0's key, so thread 0's first finished track clears it; every other mark is removed.
+// Reads and removes the marks of every thread of the last run. The run holds what they say in
+// memory: a mark kept in the settings could be cleared only by the thread whose key holds it,
+// which may never finish a track in this run.
 LastRun takeLastRunMarkers(juce::PropertiesFile& settings);
 } // namespace crashmarkers

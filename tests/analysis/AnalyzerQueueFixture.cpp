@@ -76,11 +76,6 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 
 AnalyzerQueueFixture::AnalyzerQueueFixture()
 {
-    // JUCE stays up until the process ends, with the test's thread as the message thread: the
-    // holder of the progress panel is not made again once JUCE's shut-down deleted it, and a
-    // shut-down among the exit handlers would run after objects it deletes are gone.
-    static const auto* juceForTheProcess = new juce::ScopedJuceInitialiser_GUI;
-    juce::ignoreUnused(juceForTheProcess);
     MusicRepository::setCurrent(repository.get());
     juce::Logger::setCurrentLogger(&logger);
     setLogLevel(static_cast<int>(LogLevel::trace));

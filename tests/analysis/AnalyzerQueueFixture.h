@@ -28,7 +28,8 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs);
 } // namespace queuefixtures
 
 // A library repository made current, the log captured at trace level and a recording progress
-// panel registered, with the test's thread as the message thread.
+// panel registered, with the test's thread as the message thread. One test per process (as ctest
+// runs them): the holder of the panel is not made again once JUCE's shut-down deleted it.
 class AnalyzerQueueFixture : public RepositoryFixture
 {
 protected:
@@ -53,6 +54,7 @@ protected:
     std::string unstampedRow(juce::int64 id) const;
     std::string row(juce::int64 id) const;
 
+    juce::ScopedJuceInitialiser_GUI juce;
     SharedCapturingLogger logger;
     RecordingProgressPool panel{true};
     std::unique_ptr<TrackAnalyzerQueue> queue;
