@@ -3,9 +3,13 @@
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
-// The process-wide holder of the program's command line. Created on first use under a lock (a call
-// made while it is being built gets null), deleted with the other deleted-at-shutdown objects and
-// never created again afterwards.
+#include <atomic>
+
+class ProgressPoolInterface;
+
+// The process-wide holder of the program's command line and of the registered panels. Created on
+// first use under a lock (a call made while it is being built gets null), deleted with the other
+// deleted-at-shutdown objects and never created again afterwards.
 class VantrelleHolder : public juce::DeletedAtShutdown
 {
 public:
@@ -22,10 +26,15 @@ public:
     // The first index holding exactly text (with case), or -1.
     int indexOfCommandLineArgument(const juce::String& text) const;
 
+    // The progress panel: a plain pointer, never owned; null until registered.
+    void setProgressPoolComponent(ProgressPoolInterface* panel) { progressPool = panel; }
+    ProgressPoolInterface* getProgressPoolComponent() const { return progressPool; }
+
     JUCE_DECLARE_SINGLETON(VantrelleHolder, true)
 
 private:
     VantrelleHolder() = default;
 
     juce::StringArray commandLineArguments;
+    std::atomic<ProgressPoolInterface*> progressPool{nullptr};
 };
