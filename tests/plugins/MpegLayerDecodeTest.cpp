@@ -127,7 +127,7 @@ TEST_P(EditedLayer3StreamMatchesMpg123, withinFullAccuracyLimits)
     if (c.synth != nullptr)
     {
         input = scratchFolder() / "synth.wav";
-        ASSERT_TRUE(run("sox -n -r 44100 -c 2 -b 16 " + input.string() + " synth 1.5 " + c.synth));
+        ASSERT_TRUE(run("sox -R -n -r 44100 -c 2 -b 16 " + input.string() + " synth 1.5 " + c.synth));
     }
     const auto encoded = scratchFolder() / (std::string(c.name) + ".mp3");
     ASSERT_TRUE(run(replaceAll(replaceAll(c.encoder, "{in}", input.string()), "{out}", encoded.string())));
