@@ -127,7 +127,7 @@ TEST_P(EditedLayer3StreamMatchesMpg123, withinFullAccuracyLimits)
     if (c.synth != nullptr)
     {
         input = scratchFolder() / "synth.wav";
-        ASSERT_TRUE(run("sox -n -r 44100 -c 2 -b 16 " + input.string() + " synth 1.5 " + c.synth));
+        ASSERT_TRUE(run("sox -R -n -r 44100 -c 2 -b 16 " + input.string() + " synth 1.5 " + c.synth));
     }
     const auto encoded = scratchFolder() / (std::string(c.name) + ".mp3");
     ASSERT_TRUE(run(replaceAll(replaceAll(c.encoder, "{in}", input.string()), "{out}", encoded.string())));
@@ -140,10 +140,21 @@ TEST_P(EditedLayer3StreamMatchesMpg123, withinFullAccuracyLimits)
 
 // A quiet sawtooth with a deep tremolo gives short blocks whose low scale factors are zero.
 constexpr const char* quietPulses = "sawtooth 150 gain -30 tremolo 4 100";
+// For intensity stereo, with a deep tremolo for long and short blocks: noise on the left beside a tone
+// on the right, and noise in both channels with a tone on the left only (a side channel of the tone).
+constexpr const char* noiseBesideTone = "whitenoise sine 440 tremolo 6 100";
+constexpr const char* noiseInBoth = "whitenoise sine 440 remix 1v0.5,2v0.5 1v0.5 tremolo 6 100";
 
 const EditedCase editedCases[] = {
     {"mixed_blocks_mpeg1", quietPulses, "lame -t -b 192 -m s {in} {out}", markShortBlocksMixed},
     {"mixed_blocks_mpeg2", quietPulses, "lame -t --resample 22.05 -b 64 -m s {in} {out}", markShortBlocksMixed},
+    {"intensity_mpeg1_left_right", noiseBesideTone, "lame -t -b 128 -m s {in} {out}", setIntensityStereoMpeg1},
+    {"intensity_mpeg1_mid_side", noiseInBoth, "lame -t -b 128 -m f {in} {out}", setIntensityStereoMpeg1},
+    {"intensity_mpeg2_joint", nullptr, "lame -t --resample 22.05 -b 64 -m j {in} {out}", setIntensityStereoMpeg2},
+    {"intensity_mpeg2_left_right", noiseBesideTone, "lame -t --resample 22.05 -b 64 -m s {in} {out}",
+     setIntensityStereoMpeg2},
+    {"intensity_mpeg2_mid_side", noiseBesideTone, "lame -t --resample 24 -b 64 -m f {in} {out}",
+     setIntensityStereoMpeg2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Streams, EditedLayer3StreamMatchesMpg123, testing::ValuesIn(editedCases),

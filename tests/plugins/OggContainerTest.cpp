@@ -6,10 +6,12 @@
 #include "tests/support/ContainerFixture.h"
 #include "tests/support/OggFixture.h"
 #include "tests/support/TagRecorder.h"
+#include "tests/support/ToolRunner.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 using namespace quellor;
@@ -187,6 +189,151 @@ TEST_F(OggContainerTest, FilesMadeByTheEncoderReportTheirComments)
     TagRecorder tags;
     ASSERT_NE(open(fileBytes(file), &tags), nullptr);
     EXPECT_THAT(tags.tags, ElementsAre("3:ARTIST=Abba", "3:ALBUM=Arrival"));
+}
+
+namespace
+{
+// The first logical stream's pages as an outside walk of the file reads them.
+struct PageWalk
+{
+    std::vector<std::int64_t> offsets;
+    std::vector<std::int64_t> granules;
+    std::int64_t end = 0; // after the stream's last page
+};
+
+PageWalk walkPages(const juce::File& file)
+{
+    std::istringstream lines(runTool("python3", {std::string(VANTRELLE_TEST_SOURCE_DIR) + "/plugins/ogg_page_walk.py",
+                                                 file.getFullPathName().toStdString()}));
+    PageWalk walk;
+    std::string first;
+    std::int64_t second = 0;
+    while (lines >> first >> second)
+    {
+        if (first == "end")
+            walk.end = second;
+        else
+        {
+            walk.offsets.push_back(std::stoll(first));
+            walk.granules.push_back(second);
+        }
+    }
+    return walk;
+}
+
+// A 13 s Vorbis file whose pages 60 to 62 say that no packet ends on them (granule -1), as pages
+// inside a long packet do; the page search must step over them. The file is made once.
+class OggPageSearchTest : public ContainerFixture<OggContainer, OggInstance>
+{
+protected:
+    static constexpr std::size_t firstPageWithoutGranule = 60;
+    static constexpr std::size_t pagesWithoutGranule = 3;
+
+    static void SetUpTestSuite()
+    {
+        const juce::File folder = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+        const juce::File encodedFile = makeOggVorbisFile(folder, 13.0);
+        Bytes bytes = fileBytes(encodedFile);
+        ASSERT_FALSE(bytes.empty());
+        const PageWalk encoded = walkPages(encodedFile);
+        for (std::size_t page = firstPageWithoutGranule; page < firstPageWithoutGranule + pagesWithoutGranule; ++page)
+            std::fill_n(bytes.begin() + encoded.offsets.at(page) + 6, 8, 0xff);
+        const juce::File file = folder.getChildFile("granules.ogg");
+        ASSERT_TRUE(file.replaceWithData(bytes.data(), bytes.size()));
+        fileContent = new Bytes(std::move(bytes));
+        walk = new PageWalk(walkPages(file));
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete fileContent;
+        delete walk;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NE(walk, nullptr);
+        ASSERT_GT(walk->granules.size(), 70u);
+        ASSERT_EQ(walk->granules[firstPageWithoutGranule], -1) << "the walk reads the edited granules";
+        ASSERT_NE(open(*fileContent), nullptr);
+        prepare(false);
+        ASSERT_EQ(static_cast<OggInstance*>(instance)->pageOffsets[0], walk->offsets);
+    }
+
+    static inline Bytes* fileContent = nullptr;
+    static inline PageWalk* walk = nullptr;
+};
+} // namespace
+
+TEST_F(OggPageSearchTest, SeekLandsOnThePageTheWalkGivesAndReturnsTheFramesToSkip)
+{
+    const auto& g = walk->granules;
+    const std::size_t last = g.size() - 1;
+    const std::size_t before = firstPageWithoutGranule - 1;
+    const std::size_t after = firstPageWithoutGranule + pagesWithoutGranule;
+    const struct Case
+    {
+        const char* name;
+        std::int64_t frame;
+        int preroll;
+        std::size_t page;
+    } cases[] = {
+        {"a page's own granule", g[40], 0, 40},
+        {"one frame past a page's granule", g[40] + 1, 0, 40},
+        {"one frame before a page's granule", g[40] - 1, 0, 39},
+        {"three pages of pre-roll", g[40] + 5, 3, 37},
+        {"pre-roll reaching before the first page", g[3], 10, 0},
+        {"inside the pages without a granule", (g[before] + g[after]) / 2, 0, before},
+        {"one frame before the granule after them", g[after] - 1, 0, before},
+        {"the granule after them", g[after], 0, after},
+        {"pre-roll over them", g[after] + 1, 4, before},
+        {"the last granule: the second-to-last page", g[last], 0, last - 1},
+        {"beyond the last granule: the second-to-last page", g[last] + 100000, 0, last - 1},
+        {"beyond the last granule with pre-roll", g[last] + 100000, 2, last - 3},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(plugin.seek(instance, c.frame, c.preroll), int(c.frame - g[c.page])) << c.name;
+        EXPECT_EQ(reader->getPosition(), walk->offsets[c.page]) << c.name;
+        EXPECT_EQ(static_cast<OggInstance*>(instance)->pageCursor, c.page) << c.name;
+    }
+}
+
+TEST_F(OggPageSearchTest, ByteRangeRunsFromTheSeekPageToThePageAfterTheEndPage)
+{
+    const auto& g = walk->granules;
+    const auto& offsets = walk->offsets;
+    const std::size_t last = g.size() - 1;
+    const std::size_t before = firstPageWithoutGranule - 1;
+    const std::size_t after = firstPageWithoutGranule + pagesWithoutGranule;
+    const struct Case
+    {
+        const char* name;
+        std::int64_t first;
+        std::int64_t count;
+        std::int64_t start;
+        std::int64_t end;
+    } cases[] = {
+        {"from one granule to another", g[40], g[50] - g[40], offsets[40], offsets[51]},
+        {"one frame further", g[40] + 1, g[50] - g[40], offsets[40], offsets[52]},
+        {"ending inside the pages without a granule", g[before] + 1, g[after] - g[before] - 2, offsets[before],
+         offsets[after + 1]},
+        {"starting inside them", g[before] + 1, g[after + 2] - g[before] - 1, offsets[before], offsets[after + 3]},
+        {"ending on the last page", g[last - 1], 1, offsets[last - 1], walk->end},
+        {"the whole stream", 0, g[last], offsets[1], walk->end},
+        {"beyond the last granule", g[last] + 10, 1000, offsets[last - 1], walk->end},
+    };
+    for (const Case& c : cases)
+    {
+        std::uint64_t start = 0;
+        std::uint64_t end = 0;
+        plugin.getByteRange(instance, c.first, c.count, &start, &end);
+        EXPECT_EQ(start, std::uint64_t(c.start)) << c.name;
+        EXPECT_EQ(end, std::uint64_t(c.end)) << c.name;
+    }
+    std::uint64_t end = 0;
+    plugin.getByteRange(instance, g[40], 1, nullptr, &end);
+    EXPECT_EQ(end, std::uint64_t(offsets[42])) << "either end may be left out";
 }
 
 TEST(OggContainerInfo, DescribesTheContainerAndGivesFlagsWithoutAnInfo)

@@ -11,22 +11,22 @@ namespace vosk
 namespace
 {
 // A quantisation class ready for decoding: the standard's C * (s + D), s being the sample read as a
-// fraction with its top bit inverted, is factor * sample + offset; a grouped class's codes are split
-// into their three samples by a table instead of by division.
+// fraction with its top bit inverted, is factor * sample + offset. A grouped class's codes map to
+// their three requantised samples through a table instead of division.
 struct Requantiser
 {
     int bits;
     float factor;
     float offset;
-    const std::array<std::uint8_t, 3>* groups; // indexed by group code; null when not grouped
+    const std::array<float, 3>* groups; // indexed by group code; null when not grouped
 };
 
-std::vector<std::array<std::uint8_t, 3>> splitGroups(int steps, int bits)
+std::vector<std::array<float, 3>> requantisedGroups(int steps, int bits, float factor, float offset)
 {
-    std::vector<std::array<std::uint8_t, 3>> groups(std::size_t(1) << bits);
+    std::vector<std::array<float, 3>> groups(std::size_t(1) << bits);
     for (unsigned code = 0; code < groups.size(); ++code)
         for (unsigned i = 0, rest = code; i < 3; ++i, rest /= unsigned(steps))
-            groups[code][i] = std::uint8_t(rest % unsigned(steps));
+            groups[code][i] = factor * static_cast<float>(rest % unsigned(steps)) + offset;
     return groups;
 }
 
@@ -37,33 +37,36 @@ struct RequantiserTable
         for (int i = 0; i < 17; ++i)
         {
             const QuantClass& q = quantClasses[i];
-            const float half = static_cast<float>(1 << (q.sampleBits - 1));
+            const float factor = q.c / static_cast<float>(1 << (q.sampleBits - 1));
+            const float offset = q.c * (q.d - 1.0f);
             if (q.grouped)
-                groupTables[i] = splitGroups(q.steps, q.bits);
-            classes[i] = {q.bits, q.c / half, q.c * (q.d - 1.0f), q.grouped ? groupTables[i].data() : nullptr};
+                groupTables[i] = requantisedGroups(q.steps, q.bits, factor, offset);
+            classes[i] = {q.bits, factor, offset, q.grouped ? groupTables[i].data() : nullptr};
         }
     }
 
-    std::array<std::vector<std::array<std::uint8_t, 3>>, 17> groupTables;
+    std::array<std::vector<std::array<float, 3>>, 17> groupTables;
     std::array<Requantiser, 17> classes{};
 };
 
 const RequantiserTable requantisers;
 
-// A subband's three samples of one granule, requantised and multiplied by scale.
-void readTriple(MpegBitReader& bits, const Requantiser& q, float scale, float (&triple)[3])
+// A subband's three samples of one granule, requantised and multiplied by scale, to out[0],
+// out[stride] and out[2 * stride]. Inlined so that the reader's state stays in registers.
+[[gnu::always_inline]] inline void readTriple(MpegBitReader& bits, const Requantiser& q, float scale, float* out,
+                                              int stride)
 {
-    const float a = q.factor * scale;
-    const float b = q.offset * scale;
     if (q.groups != nullptr)
     {
-        const std::array<std::uint8_t, 3>& samples = q.groups[bits.read(q.bits)];
+        const std::array<float, 3>& samples = q.groups[bits.read(q.bits)];
         for (int i = 0; i < 3; ++i)
-            triple[i] = a * samples[i] + b;
+            out[i * stride] = samples[i] * scale;
         return;
     }
-    for (float& value : triple)
-        value = a * static_cast<float>(bits.read(q.bits)) + b;
+    const float a = q.factor * scale;
+    const float b = q.offset * scale;
+    for (int i = 0; i < 3; ++i)
+        out[i * stride] = a * static_cast<float>(bits.read(q.bits)) + b;
 }
 
 // Scale factors of one subband and channel as the selection information says they are shared.
@@ -91,10 +94,13 @@ void readScaleFactors(MpegBitReader& bits, unsigned selection, float (&factors)[
 }
 } // namespace
 
-int L2Decoder::decodeFrame(MpegBitReader* bits, const quellor::MpegHeader* header, float* out, int* count)
+int L2Decoder::decodeFrame(MpegBitReader* reader, const quellor::MpegHeader* header, float* out, int* count)
 {
     if (!startFrame(*header, count))
         return 1;
+    // A local reader stays in registers while the frame is read; the caller's takes its end position.
+    MpegBitReader local = *reader;
+    MpegBitReader* bits = &local;
     const int channels = header->channels();
     const AllocationTable& table =
         layer2AllocationTable(header->isMpeg1(), header->sampleRate(), header->bitrateKbps(), channels);
@@ -129,15 +135,16 @@ int L2Decoder::decodeFrame(MpegBitReader* bits, const quellor::MpegHeader* heade
     {
         const int part = granule / 4;
         float slots[3][2][32] = {};
+        constexpr int slotStride = 2 * 32;
         for (int sb = 0; sb < limit; ++sb)
         {
-            float triple[3];
             if (sb >= bound)
             {
                 // Both channels share the samples, each with its own scale factor.
                 if (quant[0][sb] == nullptr)
                     continue;
-                readTriple(*bits, *quant[0][sb], 1.0f, triple);
+                float triple[3];
+                readTriple(*bits, *quant[0][sb], 1.0f, triple, 1);
                 for (int ch = 0; ch < channels; ++ch)
                     for (int slot = 0; slot < 3; ++slot)
                         slots[slot][ch][sb] = triple[slot] * scale[ch][sb][part];
@@ -145,15 +152,12 @@ int L2Decoder::decodeFrame(MpegBitReader* bits, const quellor::MpegHeader* heade
             }
             for (int ch = 0; ch < channels; ++ch)
                 if (quant[ch][sb] != nullptr)
-                {
-                    readTriple(*bits, *quant[ch][sb], scale[ch][sb][part], triple);
-                    for (int slot = 0; slot < 3; ++slot)
-                        slots[slot][ch][sb] = triple[slot];
-                }
+                    readTriple(*bits, *quant[ch][sb], scale[ch][sb][part], &slots[0][ch][sb], slotStride);
         }
         for (int slot = 0; slot < 3; ++slot)
             synthesizeSlot(slots[slot], channels, out + (granule * 3 + slot) * 32 * channels);
     }
+    *reader = local;
     *count = 1152 * channels;
     return 0;
 }

@@ -97,6 +97,7 @@ private:
     void stereoLongBands(int granule, int endBand, bool midSide);
     // As above, per short window; returns the first intensity band of the window that reaches highest.
     int stereoShortBands(int granule, int firstBand, bool midSide);
+    // One band's lines from..to; limit is the illegal position of MPEG-2 scale factors (MPEG-1: 7 and above).
     void stereoBand(int granule, int from, int to, int position, int limit, bool midSide);
     void applyMidSide(int granule, int from, int to);
 };

@@ -77,7 +77,9 @@ int Layer3Private::stereoShortBands(int granule, int firstBand, bool midSide)
         {
             const int width = bands.shortBands[band + 1] - bands.shortBands[band];
             const int from = 3 * bands.shortBands[band] + w * width;
-            if (band < firstIntensity)
+            // The top band has no scale factor of its own. It takes band 11's position in every window,
+            // whether or not the right channel has data there, as the reference decoders have it.
+            if (band < firstIntensity && band != 12)
             {
                 if (midSide)
                     applyMidSide(granule, from, from + width);
@@ -114,9 +116,11 @@ void Layer3Private::stereoBand(int granule, int from, int to, int position, int 
     }
     float* left = spectrum[granule][0];
     float* right = spectrum[granule][1];
+    // The right channel is empty here except in the top short band, where the source is the middle
+    // plus side, as the reference decoders take it.
     for (int i = from; i < to; ++i)
     {
-        const float value = left[i];
+        const float value = midSide ? left[i] + right[i] : left[i];
         left[i] = value * leftFactor;
         right[i] = value * rightFactor;
     }

@@ -52,7 +52,7 @@ template <int N> inline void dct(const float* in, float* out)
     {
         constexpr int half = N / 2;
         const float* factors = factorsFor<N>();
-        float sums[half], differences[half], even[half], odd[half];
+        float sums[half], differences[half], even[half], odd[half + 1];
         for (int k = 0; k < half; ++k)
         {
             sums[k] = in[k] + in[N - 1 - k];
@@ -60,13 +60,16 @@ template <int N> inline void dct(const float* in, float* out)
         }
         dct<half>(sums, even);
         dct<half>(differences, odd);
-        for (int m = 0; m < half - 1; ++m)
+        // Sums of neighbours, then one interleaving pass: two simple loops that vectorise.
+        odd[half] = 0.0f;
+        float combined[half];
+        for (int m = 0; m < half; ++m)
+            combined[m] = odd[m] + odd[m + 1];
+        for (int m = 0; m < half; ++m)
         {
             out[2 * m] = even[m];
-            out[2 * m + 1] = odd[m] + odd[m + 1];
+            out[2 * m + 1] = combined[m];
         }
-        out[N - 2] = even[half - 1];
-        out[N - 1] = odd[half - 1];
     }
 }
 
@@ -75,30 +78,53 @@ constexpr int sectionOffset(int i)
 {
     return (i / 2) * 128 + (i % 2) * 96;
 }
-// The AVX clone is picked by a resolver that the loader runs before the thread sanitizer's run-time
-// is up, so the instrumented build keeps the one default version.
+
+// The processor-specific clones are picked by a resolver that the loader runs before the thread
+// sanitizer's run-time is up, so the instrumented build keeps the one default version.
 #if defined(__SANITIZE_THREAD__)
-#define VANTRELLE_AVX_CLONES
+#define VANTRELLE_SIMD_CLONES
 #else
-#define VANTRELLE_AVX_CLONES __attribute__((target_clones("avx", "default")))
+#define VANTRELLE_SIMD_CLONES __attribute__((flatten, target_clones("arch=x86-64-v3", "avx", "default")))
 #endif
 
-// Output sample j is the sum over the 16 window sections of window times V, taken eight at a time
-// (native vectors where the processor has AVX). The vector type asks for no alignment, so the ring
-// needs none from whoever allocates the filterbank.
-VANTRELLE_AVX_CLONES void windowAndSum(const float* ring, int writePosition, float* out, int outputStride)
+// One slot of one channel: the DCT of the 32 subband samples, expanded into the standard's V[0..63]
+// at the write position, then output sample j as the sum over the 16 window sections of window
+// times V, eight samples at a time in four accumulators (native vectors where the processor has AVX).
+// The vector type asks for no alignment, so the ring needs none from whoever allocates the filterbank.
+VANTRELLE_SIMD_CLONES void synthesizeSlot(float* ring, int writePosition, const float* samples, float* out,
+                                          int outputStride)
 {
+    float x[32];
+    dct<32>(samples, x);
+
+    // V from the DCT outputs, by the symmetries of the standard's cosine matrix.
+    float* v = ring + writePosition;
+    for (int i = 0; i < 16; ++i)
+    {
+        v[i] = x[16 + i];
+        v[48 + i] = -x[i];
+    }
+    v[16] = 0.0f;
+    for (int i = 17; i < 48; ++i)
+        v[i] = -x[48 - i];
+
     using Vector = float __attribute__((vector_size(32), aligned(4)));
-    Vector sum[4] = {};
+    Vector sum0 = {}, sum1 = {}, sum2 = {}, sum3 = {};
+#pragma GCC unroll 16
     for (int i = 0; i < 16; ++i)
     {
         const auto* section = reinterpret_cast<const Vector*>(ring + ((writePosition + sectionOffset(i)) & 1023));
         const auto* window = reinterpret_cast<const Vector*>(synthesisWindow.data() + 32 * i);
-        for (int j = 0; j < 4; ++j)
-            sum[j] += window[j] * section[j];
+        sum0 += window[0] * section[0];
+        sum1 += window[1] * section[1];
+        sum2 += window[2] * section[2];
+        sum3 += window[3] * section[3];
     }
+    alignas(32) Vector sums[4] = {sum0, sum1, sum2, sum3};
+    const float* result = reinterpret_cast<const float*>(sums);
+#pragma GCC unroll 32
     for (int j = 0; j < 32; ++j)
-        out[j * outputStride] = sum[j / 8][j % 8];
+        out[j * outputStride] = result[j];
 }
 } // namespace
 
@@ -122,27 +148,18 @@ void VoskSynthDCT::synthesize(int channel, const float* subbandSamples, int inpu
     Channel& c = channels[channel & 1];
     c.writePosition = (c.writePosition - 64) & 1023;
 
-    float samples[32];
-    const int given = count < 32 ? (count > 0 ? count : 0) : 32;
-    for (int k = 0; k < given; ++k)
-        samples[k] = subbandSamples[k * inputStride];
-    for (int k = given; k < 32; ++k)
-        samples[k] = 0.0f;
-
-    float x[32];
-    dct<32>(samples, x);
-
-    // The standard's V[0..63] from the DCT outputs, by the symmetries of its cosine matrix.
-    float* v = c.ring + c.writePosition;
-    for (int i = 0; i < 16; ++i)
+    // A whole contiguous slot is taken where it lies; anything else is gathered and filled up with zeros.
+    const float* samples = subbandSamples;
+    float gathered[32];
+    if (inputStride != 1 || count < 32)
     {
-        v[i] = x[16 + i];
-        v[48 + i] = -x[i];
+        const int given = count < 32 ? (count > 0 ? count : 0) : 32;
+        for (int k = 0; k < given; ++k)
+            gathered[k] = subbandSamples[k * inputStride];
+        for (int k = given; k < 32; ++k)
+            gathered[k] = 0.0f;
+        samples = gathered;
     }
-    v[16] = 0.0f;
-    for (int i = 17; i < 48; ++i)
-        v[i] = -x[48 - i];
-
-    windowAndSum(c.ring, c.writePosition, out, outputStride);
+    synthesizeSlot(c.ring, c.writePosition, samples, out, outputStride);
 }
 } // namespace vosk
