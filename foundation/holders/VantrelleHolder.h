@@ -3,9 +3,13 @@
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
-// The process-wide holder of the program's command line. Created on first use under a lock (a call
-// made while it is being built gets null), deleted with the other deleted-at-shutdown objects and
-// never created again afterwards.
+class ISequencerComponent;
+class IVantrelleComponent;
+
+// The process-wide holder of the program's command line and of the main window's components, which
+// their owners register (plain pointers, null until registered, not owned). Created on first use
+// under a lock (a call made while it is being built gets null), deleted with the other
+// deleted-at-shutdown objects and never created again afterwards.
 class VantrelleHolder : public juce::DeletedAtShutdown
 {
 public:
@@ -22,10 +26,17 @@ public:
     // The first index holding exactly text (with case), or -1.
     int indexOfCommandLineArgument(const juce::String& text) const;
 
+    void setVantrelleComponent(IVantrelleComponent* component);
+    static IVantrelleComponent* getVantrelleComponent();
+    void setMixSequencerComponent(ISequencerComponent* sequencer);
+    static ISequencerComponent* getMixSequencerComponent();
+
     JUCE_DECLARE_SINGLETON(VantrelleHolder, true)
 
 private:
     VantrelleHolder() = default;
 
     juce::StringArray commandLineArguments;
+    IVantrelleComponent* vantrelleComponent = nullptr;
+    ISequencerComponent* mixSequencerComponent = nullptr;
 };
