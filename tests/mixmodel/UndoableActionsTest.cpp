@@ -127,7 +127,7 @@ TEST_F(UndoSteps, ARecreationTheEditorRefusesEmptiesTheHistory)
     layout.erase(removed);
     recordTransaction({action});
 
-    layout.acceptsEvents = false;
+    layout.accepts = [](PositionedEvent&) { return false; };
     EXPECT_TRUE(manager.undo());
     EXPECT_FALSE(manager.canUndo());
     EXPECT_FALSE(manager.canRedo());

@@ -8,6 +8,7 @@
 #include "tests/mixmodel/support/RecordingTimelineItem.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,7 +74,7 @@ public:
     bool addComponentForEvent(PositionedEvent* event, PositionedEvent* parent) override
     {
         calls.push_back("addComponentForEvent");
-        if (!acceptsEvents)
+        if (!accepts(*event))
             return false;
         adopt(std::unique_ptr<PositionedEvent>(event), parent);
         return true;
@@ -103,7 +104,8 @@ public:
         item->getPositionedEvent()->setStart(position, false, false, true);
     }
 
-    bool acceptsEvents = true;
+    // Which events the editor takes (a clip whose track left the library it refuses).
+    std::function<bool(PositionedEvent&)> accepts = [](PositionedEvent&) { return true; };
     double cachedLength = 0.0;
     std::vector<IPositionedComponent*> selection;
     std::vector<std::string> calls;
