@@ -1,4 +1,6 @@
+#include "audioengine/processes/VolumeAudioProcess.h"
 #include "mixmodel/automation/AutomatedAudioProcess.h"
+#include "mixmodel/clip/AudioClip.h"
 #include "mixmodel/events/MarkerPositionedEvent.h"
 #include "mixmodel/events/PositionedEventRegistry.h"
 #include "mixmodel/tools/IgnoreAudioProcess.h"
@@ -101,9 +103,10 @@ TEST_F(UndoSteps, UndoingACreationRemovesTheEventAndRedoBringsItBackUnderItsIden
     EXPECT_TRUE(manager.canUndo());
 }
 
-TEST_F(UndoSteps, UndoingARemovalRecreatesTheEventAndRedoRemovesItAgain)
+TEST_F(UndoSteps, UndoingARemovalRecreatesTheClipAndRedoRemovesItAgain)
 {
-    auto& removed = placeEvent(2000, 700);
+    auto& removed = placeEvent<AudioClip>(2000, 700);
+    removed.getLocalContext().setLibraryId(31);
     removed.setLeftOffset(100);
     const auto id = removed.getSessionEventId();
     auto* action = new RemovePositionedEventUndoableAction(&removed, true);
@@ -111,9 +114,10 @@ TEST_F(UndoSteps, UndoingARemovalRecreatesTheEventAndRedoRemovesItAgain)
     recordTransaction({action});
 
     ASSERT_TRUE(manager.undo());
-    auto* recreated = liveEvent(id);
+    auto* recreated = dynamic_cast<AudioClip*>(liveEvent(id));
     ASSERT_NE(recreated, nullptr);
     EXPECT_EQ(placementOf(*recreated), (Placement{1900, 700, 100, 0}));
+    EXPECT_EQ(recreated->getLocalContext().getLibraryId(), 31);
 
     ASSERT_TRUE(manager.redo());
     EXPECT_EQ(liveEvent(id), nullptr);
@@ -175,10 +179,10 @@ TEST_F(UndoSteps, AStateIsUnchangedWhileTheEventKeepsItsPlacement)
     EXPECT_FALSE(after.isUnchanged());
 }
 
-TEST_F(UndoSteps, AStepWhoseEventWasDeletedOutsideTheHistoryEmptiesIt)
+TEST_F(UndoSteps, AStepWhoseClipWasDeletedOutsideTheHistoryEmptiesIt)
 {
-    auto& first = placeEvent(0, 1000);
-    auto& second = placeEvent(1000, 1000);
+    auto& first = placeEvent<AudioClip>(0, 1000);
+    auto& second = placeEvent<AudioClip>(1000, 1000);
     recordChange<MoveAndSizeUndoableAction>(first, [&] { first.setStart(500, false, false, true); });
     recordChange<MoveAndSizeUndoableAction>(second, [&] { second.setStart(1500, false, false, true); });
     layout.erase(first);
@@ -208,9 +212,9 @@ TEST_F(UndoSteps, SetStartPosMovesTheClipsAndRefreshesTheLayoutWithOrWithoutNoti
         std::vector<PositionedEvent*> clips;
         for (double start : {0.0, 5000.0})
         {
-            auto clip = std::make_unique<MarkerPositionedEvent>(true);
+            auto clip = std::make_unique<AudioClip>();
             clip->setStart(start, false, false, false);
-            clip->setLength(4000);
+            clip->setStoredLength(4000);
             clips.push_back(&mix.place(std::move(clip)));
         }
         JuceUndoManager history(30000, 30);
@@ -235,8 +239,8 @@ TEST_F(UndoSteps, SetStartPosMovesTheClipsAndRefreshesTheLayoutWithOrWithoutNoti
 
 TEST_F(UndoSteps, SetStartPosStopsAtAClipThatIsNoLongerShown)
 {
-    auto& first = placeEvent(0, 1000);
-    auto& second = placeEvent(2000, 1000);
+    auto& first = placeEvent<AudioClip>(0, 1000);
+    auto& second = placeEvent<AudioClip>(2000, 1000);
     std::vector<PositionedEvent*> clips{&first, &second};
     manager.perform(new SetStartPosUndoableAction(clips, Mode::beforeEdit, false), {}, false);
     first.setStart(100, false, false, false);
@@ -286,6 +290,33 @@ TEST_F(UndoSteps, AMoveOfABlockUndoesTheMovesOfTheBlocksItCarried)
     ASSERT_TRUE(manager.redo());
     EXPECT_EQ(leader.getVisibleStart(), 200.0);
     EXPECT_EQ(follower.getVisibleStart(), 1200.0);
+}
+
+TEST_F(UndoSteps, AMoveOfAClipThatCarriesOthersRestoresItsPlacementAndLeavesItsProcessingChain)
+{
+    auto& clip = placeEvent<AudioClip>(1000, 40000);
+    auto* before = new MultiMoveAndResizeUndoableAction(&clip, Mode::beforeEdit);
+    before->captureState();
+    clip.setStart(5000, false, false, true);
+    auto* effect = new vexolin::audioengine::VolumeAudioProcess("Volume", -100.0f, 6.0f);
+    clip.addProcess(effect);
+    auto* after = new MultiMoveAndResizeUndoableAction(&clip, Mode::afterEdit);
+    after->captureState();
+    recordTransaction({before, after});
+
+    const auto chainHoldsEffect = [&] {
+        vexolin::audioengine::AudioProcess* process = nullptr;
+        for (int i = 0; clip.getProcess(i, &process); ++i)
+            if (process == effect)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(manager.undo());
+    EXPECT_EQ(placementOf(clip), (Placement{1000, 40000, 0, 0}));
+    EXPECT_TRUE(chainHoldsEffect()) << "the snapshot holds no processing chain";
+    ASSERT_TRUE(manager.redo());
+    EXPECT_EQ(clip.getVisibleStart(), 5000.0);
+    EXPECT_TRUE(chainHoldsEffect());
 }
 
 TEST_F(UndoSteps, AMoveOfAnAutomationLaneIsUndoneOnTheFirstListedToolBlockThatIsShown)

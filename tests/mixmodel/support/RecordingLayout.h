@@ -2,6 +2,7 @@
 
 #include "audioengine/graph/AudioProcessContainer.h"
 #include "foundation/holders/VantrelleHolder.h"
+#include "mixmodel/clip/AudioClip.h"
 #include "mixmodel/editor/IChannelLayoutComponent.h"
 #include "mixmodel/editor/ISequencerComponent.h"
 #include "mixmodel/editor/IToolComponent.h"
@@ -40,7 +41,11 @@ class RecordingLayout : public ISequencerComponent, public IChannelLayoutCompone
 {
 public:
     RecordingLayout() { VantrelleHolder::getInstance()->setMixSequencerComponent(this); }
-    ~RecordingLayout() override { VantrelleHolder::getInstance()->setMixSequencerComponent(nullptr); }
+    ~RecordingLayout() override
+    {
+        VantrelleHolder::getInstance()->setMixSequencerComponent(nullptr);
+        clips.clearProcesses(false); // the entries own the clips
+    }
 
     // Puts an event into the mix as a track item (or a tool block of parent's item) without recording.
     template <class Event>
@@ -61,7 +66,11 @@ public:
     std::vector<std::string>& itemCalls(PositionedEvent& event) { return *find(event)->itemCalls; }
     PositionedEvent* parentOf(PositionedEvent& event) { return find(event)->parent; }
     // Deletes an event with its item, as an edit outside the undo history would.
-    void erase(PositionedEvent& event) { entries.erase(find(event)); }
+    void erase(PositionedEvent& event)
+    {
+        entries.erase(find(event));
+        orderClips();
+    }
 
     bool hasClip(AudioClip*) override { return false; }
     IChannelLayoutComponent* getChannelLayout() override { return this; }
@@ -87,6 +96,7 @@ public:
         if (found == entries.end())
             return false;
         entries.erase(found);
+        orderClips();
         return true;
     }
     bool removeComponentAt(int index, bool flag) override
@@ -97,11 +107,19 @@ public:
     void refreshLayout() override { calls.push_back("refreshLayout"); }
     std::vector<IPositionedComponent*> getSelection() override { return selection; }
     double getCachedLength() override { return cachedLength; }
-    int getClipIndex(AudioClip*) override { return static_cast<int>(entries.size()); }
+    int getClipIndex(AudioClip* clip) override
+    {
+        vexolin::audioengine::AudioProcess* process = nullptr;
+        int index = 0;
+        while (clips.getProcess(index, &process) && process != clip)
+            ++index;
+        return index;
+    }
     void moveComponentTo(IPositionedComponent* item, double position) override
     {
         calls.push_back("moveComponentTo");
         item->getPositionedEvent()->setStart(position, false, false, true);
+        orderClips();
     }
 
     // Which events the editor takes (a clip whose track left the library it refuses).
@@ -134,6 +152,21 @@ private:
             auto* calls = &item->calls;
             entries.push_back({std::move(event), parent, std::move(item), calls});
         }
+        orderClips();
+    }
+
+    // The clip container holds the clips that are track items, by visible start.
+    void orderClips()
+    {
+        std::vector<AudioClip*> ordered;
+        for (const auto& entry : entries)
+            if (auto* clip = dynamic_cast<AudioClip*>(entry.event.get()); clip != nullptr && entry.parent == nullptr)
+                ordered.push_back(clip);
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [](AudioClip* a, AudioClip* b) { return a->getVisibleStart() < b->getVisibleStart(); });
+        clips.clearProcesses(false);
+        for (auto* clip : ordered)
+            clips.addProcess(clip);
     }
 
     std::vector<Entry>::iterator find(PositionedEvent& event)
