@@ -21,3 +21,25 @@ int VantrelleHolder::indexOfCommandLineArgument(const juce::String& text) const
 {
     return commandLineArguments.indexOf(text);
 }
+
+void VantrelleHolder::setVantrelleComponent(IVantrelleComponent* component)
+{
+    vantrelleComponent = component;
+}
+
+IVantrelleComponent* VantrelleHolder::getVantrelleComponent()
+{
+    const auto* holder = getInstance();
+    return holder != nullptr ? holder->vantrelleComponent : nullptr;
+}
+
+void VantrelleHolder::setMixSequencerComponent(ISequencerComponent* sequencer)
+{
+    mixSequencerComponent = sequencer;
+}
+
+ISequencerComponent* VantrelleHolder::getMixSequencerComponent()
+{
+    const auto* holder = getInstance();
+    return holder != nullptr ? holder->mixSequencerComponent : nullptr;
+}

@@ -5,9 +5,12 @@
 
 #include <atomic>
 
+class ISequencerComponent;
+class IVantrelleComponent;
 class ProgressPoolInterface;
 
-// The process-wide holder of the program's command line and of the registered panels. Created on
+// The process-wide holder of the program's command line and of the main window's components and
+// panels, which their owners register (plain pointers, null until registered, not owned). Created on
 // first use under a lock (a call made while it is being built gets null), deleted with the other
 // deleted-at-shutdown objects and never created again afterwards.
 class VantrelleHolder : public juce::DeletedAtShutdown
@@ -29,6 +32,10 @@ public:
     // The progress panel: a plain pointer, never owned; null until registered.
     void setProgressPoolComponent(ProgressPoolInterface* panel) { progressPool = panel; }
     ProgressPoolInterface* getProgressPoolComponent() const { return progressPool; }
+    void setVantrelleComponent(IVantrelleComponent* component);
+    static IVantrelleComponent* getVantrelleComponent();
+    void setMixSequencerComponent(ISequencerComponent* sequencer);
+    static ISequencerComponent* getMixSequencerComponent();
 
     JUCE_DECLARE_SINGLETON(VantrelleHolder, true)
 
@@ -37,4 +44,6 @@ private:
 
     juce::StringArray commandLineArguments;
     std::atomic<ProgressPoolInterface*> progressPool{nullptr};
+    IVantrelleComponent* vantrelleComponent = nullptr;
+    ISequencerComponent* mixSequencerComponent = nullptr;
 };

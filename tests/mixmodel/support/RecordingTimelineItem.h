@@ -6,15 +6,17 @@
 #include <string>
 #include <vector>
 
-// A timeline item that shows one event and records what the mix model asks of it.
-class RecordingTimelineItem : public IPositionedComponent
+// A timeline item that shows one event and records what the mix model asks of it; `Interface` is
+// the kind of item it stands for.
+template <class Interface>
+class RecordingItem : public Interface
 {
 public:
-    explicit RecordingTimelineItem(PositionedEvent& shown, int type = trackItem) : event(shown), itemType(type)
+    explicit RecordingItem(PositionedEvent& shown, int type) : event(shown), itemType(type)
     {
         event.setAttachedComponent(this);
     }
-    ~RecordingTimelineItem() override { event.setAttachedComponent(nullptr); }
+    ~RecordingItem() override { event.setAttachedComponent(nullptr); }
 
     int getType() const override { return itemType; }
     PositionedEvent* getPositionedEvent() const override { return &event; }
@@ -23,7 +25,10 @@ public:
         calls.push_back("restoreEventFromStream");
         event.readFromStream(stream, flags);
     }
-    bool needsLayoutChangedAfterEdit(int editKind) const override { return itemType != trackItem || editKind != 1; }
+    bool needsLayoutChangedAfterEdit(int editKind) const override
+    {
+        return itemType != IPositionedComponent::trackItem || editKind != 1;
+    }
     void applySnapshot(PositionedEvent&) override { calls.push_back("applySnapshot"); }
 
     std::vector<std::string> calls;
@@ -31,4 +36,10 @@ public:
 private:
     PositionedEvent& event;
     int itemType;
+};
+
+class RecordingTimelineItem : public RecordingItem<IPositionedComponent>
+{
+public:
+    explicit RecordingTimelineItem(PositionedEvent& shown, int type = trackItem) : RecordingItem(shown, type) {}
 };
