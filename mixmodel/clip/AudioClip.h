@@ -220,6 +220,8 @@ public:
     bool loadFromLibrary(juce::int64 libraryId, bool asynchronous);
     // By the local id, else by the global id; then hands the offset and the tools to the map.
     void loadByIds(bool asynchronous);
+    // Decode requests of the clip's stream that the decoder thread has not answered yet.
+    int getPendingDecodeRequests() const;
     // Binds the lane's resampler before each render; without one the clip renders silence.
     void setStereoResampler(vexolin::audioengine::StereoResampler* r);
     // The first call loads the clip with realtime as its asynchronous flag (and may throw).

@@ -159,6 +159,11 @@ bool AudioClip::prepare(int blockSize, bool realtime)
     return ok;
 }
 
+int AudioClip::getPendingDecodeRequests() const
+{
+    return caterpillarBuffer ? caterpillarBuffer->getPendingRequests() : 0;
+}
+
 void AudioClip::setStereoResampler(vexolin::audioengine::StereoResampler* r)
 {
     if (r == nullptr || !caterpillarBuffer ||
