@@ -24,10 +24,11 @@ struct ReplyDelivery : vexolin::audioengine::rtc::rtdecoder2rt::IRTDecoder2Rt
 };
 } // namespace
 
-class AudioClipAllocation : public ClipLibrary
+// Streamed clips: the decoder thread answers while the test renders.
+class AudioClipAllocationThreads : public ClipLibrary
 {
 protected:
-    AudioClipAllocation() { makeTestThreadTheMessageThread(); }
+    AudioClipAllocationThreads() { makeTestThreadTheMessageThread(); }
 
     // A streamed clip with a loop, a key shift of three semitones and a volume curve.
     void prepareClip(AudioClip& clip, const juce::String& path, double loopStart)
@@ -60,7 +61,7 @@ protected:
     std::array<ClipLane, 2> lanes;
 };
 
-TEST_F(AudioClipAllocation, TwoPlayingClipsWithToolsKeyShiftAndVolumeCurvesAllocateNothingPerBlock)
+TEST_F(AudioClipAllocationThreads, TwoPlayingClipsWithToolsKeyShiftAndVolumeCurvesAllocateNothingPerBlock)
 {
     prepareClip(clips[0], soxFile("first.wav", 44100, {"3", "sine", "300-900"}), 10'000);
     prepareClip(clips[1], soxFile("second.wav", 48000, {"3", "sine", "500"}), 20'000);

@@ -100,7 +100,12 @@ TEST_F(AudioClipEndToEnd, EverySampleIsTheSourceFrameThatTheToolsMapItTo)
     expectSourceFrames(clip);
 }
 
-TEST_F(AudioClipEndToEnd, StreamedThroughTheDecoderThreadTheOutputIsTheSame)
+// The same clip streamed by the decoder thread, whose replies the test lets in between blocks.
+class AudioClipEndToEndThreads : public AudioClipEndToEnd
+{
+};
+
+TEST_F(AudioClipEndToEndThreads, StreamedThroughTheDecoderThreadTheOutputIsTheSame)
 {
     streaming_test::DecoderThreadSession session;
     AudioClip clip;
