@@ -2,6 +2,7 @@
 
 #include "audioengine/graph/TypeCode.h"
 #include "audioengine/plugin_host/SeekableJuceInputStream.h"
+#include "audioengine/plugin_host/TrackAudioFormatReader.h"
 #include "audioengine/processes/VolumeAudioProcess.h"
 #include "audioengine/streaming/CaterpillarBuffer.h"
 #include "audioengine/stretch/TimeStretch.h"
@@ -25,6 +26,7 @@ AudioClip::AudioClip(std::string name)
 
 AudioClip::~AudioClip()
 {
+    disconnectTools();
     volumeAutomation.reset();
 }
 
@@ -56,6 +58,11 @@ void AudioClip::setLength(double length)
 void AudioClip::assignNewSessionEventId()
 {
     PositionedEvent::assignNewSessionEventId();
+    renewChildSessionIds();
+}
+
+void AudioClip::renewChildSessionIds()
+{
     volumeAutomation->assignNewSessionEventId();
     const std::lock_guard guard(lock);
     for (AudioProcess* child : children)
@@ -147,7 +154,9 @@ void AudioClip::setOffset(int offset)
 
 double AudioClip::getSourceLength()
 {
-    return positionMap ? positionMap->getOutputLength() : 0.0;
+    if (positionMap)
+        return positionMap->getOutputLength();
+    return track != nullptr ? static_cast<double>(track->lengthInSamples) / sampleRateRatio : 0.0;
 }
 
 Envelope* AudioClip::getEnvelope(int kind)

@@ -2,8 +2,10 @@
 
 #include "audioengine/graph/IAudioProcess.h"
 #include "audioengine/graph/StreamedAudioProcess.h"
+#include "audioengine/streaming/StreamingClip.h"
 #include "audioengine/stretch/BeatEntry.h"
 #include "mixmodel/clip/ClipIdentity.h"
+#include "mixmodel/clip/ClipRenderState.h"
 #include "mixmodel/events/PositionedEvent.h"
 
 #include <juce_events/juce_events.h>
@@ -13,8 +15,13 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
+namespace juce
+{
+class AudioFormatReader;
+}
 class AutomatedAudioProcess;
 class Envelope;
 class KeyEnvelopeImpl;
@@ -23,10 +30,13 @@ class TempoEnvelopeImpl;
 namespace quellor
 {
 class SeekableJuceInputStream;
+class TrackAudioFormatReader;
 }
 namespace vexolin::audioengine
 {
 class CaterpillarBuffer;
+class IStretchableAudio;
+class StereoResampler;
 class TimeStretch;
 } // namespace vexolin::audioengine
 
@@ -45,7 +55,8 @@ class TimeStretch;
 class AudioClip : public PositionedEvent,
                   public vexolin::audioengine::StreamedAudioProcess,
                   public juce::ChangeBroadcaster,
-                  public vexolin::audioengine::IAudioProcess
+                  public vexolin::audioengine::IAudioProcess,
+                  public vexolin::audioengine::StreamingClip
 {
 public:
     // One point of a speed map (speed in source samples per timeline sample) or of the key points
@@ -154,7 +165,7 @@ public:
     bool isTransposeMode() const { return transposeMode; }
     void setTransposeMode(bool transpose) { transposeMode = transpose; }
     RelleAudioSource* getRelleAudioSource() { return positionMap.get(); }
-    // Without the playback chain 0.
+    // The position map's output length; before there is one the track's frames in engine samples; 0 unloaded.
     double getSourceLength();
     AutomatedAudioProcess* getVolumeAutomation() { return volumeAutomation.get(); }
     // 0 the tempo curve, 1 the key curve, 2 the volume curve; otherwise null.
@@ -198,6 +209,42 @@ public:
     const SpeedMap& getRenderSpeedMap() const { return renderSpeedMap; }
     speed_map_cursor& getRenderSpeedCursor() { return renderSpeedCursor; }
 
+    // Loading and the playback chain (message thread, or the offline renderer's thread; never
+    // while the clip renders). Loading failures throw AudioClipException.
+    // Opens the file through the codec modules and builds the chain; asynchronous streams it
+    // through the decoder thread.
+    bool openFile(const juce::String& path, bool asynchronous);
+    // Takes the reader.
+    bool buildSourceChain(juce::AudioFormatReader* reader, bool asynchronous);
+    // False, throwing nothing, when the library has no such track or it has no file.
+    bool loadFromLibrary(juce::int64 libraryId, bool asynchronous);
+    // By the local id, else by the global id; then hands the offset and the tools to the map.
+    void loadByIds(bool asynchronous);
+    // Decode requests of the clip's stream that the decoder thread has not answered yet.
+    int getPendingDecodeRequests() const;
+    // Binds the lane's resampler before each render; without one the clip renders silence.
+    void setStereoResampler(vexolin::audioengine::StereoResampler* r);
+    // The first call loads the clip with realtime as its asynchronous flag (and may throw).
+    bool prepare(int blockSize, bool realtime) override;
+    // Insertion and addition attach a new loop, ignore or reverse tool to the position map;
+    // removal detaches it.
+    void insertProcess(vexolin::audioengine::AudioProcess* p) override;
+    void addProcess(vexolin::audioengine::AudioProcess* p) override;
+    bool removeProcess(vexolin::audioengine::AudioProcess* p, bool deleteLater) override;
+    void clearProcesses(bool deleteThem) override;
+
+    // Block render (audio thread).
+    void process(vexolin::audioengine::AudioProcessBuffer& in, vexolin::audioengine::AudioProcessBuffer& out,
+                 vexolin::audioengine::BlockContext* blockContext,
+                 vexolin::audioengine::EventBuffer* events) override;
+    // Splits a speed with a key shift into a resampling rate and a time-stretch factor; a part
+    // within 2^(1/600) - 1 of 1 is folded into the other.
+    static void splitRate(double rate, float semitones, float* resampleRate, float* stretchFactor);
+    // The gain that follows the transport's speed: the square below normal speed, a dip above
+    // it that stays at 0.125 or more, and an extra fade from 16 up to 256.
+    static float speedGain(double speed);
+    const ClipRenderState& getRenderState() const { return render; }
+
 private:
     friend class boost::serialization::access;
     template <class Archive>
@@ -225,6 +272,24 @@ private:
     // Raises speeds of 0 or below, which only a damaged document holds, to the lowest speed.
     void raiseStoredSpeeds();
     void attachChildren();
+    void renewChildSessionIds();
+    bool isChild(const vexolin::audioengine::AudioProcess* p);
+    void attachProcess(vexolin::audioengine::AudioProcess* p);
+    void onToolChanged();
+    void disconnectTool(const vexolin::audioengine::AudioProcess* p);
+    void disconnectTools();
+    void renderBlock(vexolin::audioengine::AudioProcessBuffer& in, vexolin::audioengine::AudioProcessBuffer& out,
+                     vexolin::audioengine::BlockContext* blockContext, vexolin::audioengine::EventBuffer* events);
+    void becomeInactive();
+    float blockGain(const vexolin::audioengine::AudioProcessBuffer& in);
+    // Renders k samples from `skip` on, advancing p; returns the first chunk's source position.
+    double renderChunks(const vexolin::audioengine::AudioProcessBuffer& in, double& p, double speed, double factor,
+                        int k, int skip);
+    void preload(const vexolin::audioengine::AudioProcessBuffer& in, const play_chunk& last, const play_chunk& nextJump);
+    void renderChunk(const vexolin::audioengine::AudioProcessBuffer& in, play_chunk chunk, bool firstOfBlock, int at);
+    void renderTail();
+    void crossfade(int at, int count);
+    void publishPlayStatus(double mapSpeed, double firstSourcePosition);
 
     std::unique_ptr<AutomatedAudioProcess> volumeAutomation;
     std::wstring filePath;
@@ -237,6 +302,15 @@ private:
     std::unique_ptr<vexolin::audioengine::CaterpillarBuffer> caterpillarBuffer;
     std::unique_ptr<vexolin::audioengine::TimeStretch> timeStretch;
     double sampleRateRatio = 1.0;
+    // The host's track behind the reader, owned through the chain.
+    quellor::TrackAudioFormatReader* track = nullptr;
+    // The lane's, lent for each render.
+    vexolin::audioengine::StereoResampler* resampler = nullptr;
+    // The time stretcher once a resampler is bound; null until then.
+    vexolin::audioengine::IStretchableAudio* renderSource = nullptr;
+    // The tool slots, one per attached tool while it is a child.
+    std::vector<std::pair<const vexolin::audioengine::AudioProcess*, lite::signals::Connection>> toolConnections;
+    ClipRenderState render;
 
     std::recursive_mutex mapsLock;
     SpeedMap sourceSpeedMap;

@@ -1,5 +1,6 @@
 #include "mixmodel/events/PositionedEvent.h"
 
+#include "audioengine/buffers/AudioProcessBuffer.h"
 #include "mixmodel/events/PositionedEventRegistry.h"
 
 #include <algorithm>
@@ -145,6 +146,17 @@ double PositionedEvent::toEventPosition(double timelinePosition)
 bool PositionedEvent::overlaps(PositionedEvent& other)
 {
     return other.getVisibleStart() < getVisibleEnd() && getVisibleStart() < other.getVisibleEnd();
+}
+
+bool PositionedEvent::containsPosition(double position)
+{
+    return getVisibleStart() <= position && position < getVisibleEnd();
+}
+
+bool PositionedEvent::overlapsBlock(const vexolin::audioengine::AudioProcessBuffer& block)
+{
+    const double last = block.position + (block.validLength - 1) * block.rate * block.rateFactor;
+    return containsPosition(block.position) || containsPosition(last);
 }
 
 void PositionedEvent::assignNewSessionEventId()

@@ -13,6 +13,10 @@ class access;
 }
 
 class IPositionedComponent;
+namespace vexolin::audioengine
+{
+class AudioProcessBuffer;
+}
 
 // Anything placed on the mix time line. Positions and lengths are in sample frames at the engine
 // rate. The content spans Start … Start + Length; LOffset and ROffset trim it on either side, and
@@ -67,6 +71,11 @@ public:
     virtual double toEventPosition(double timelinePosition);
     // Events that only touch do not overlap.
     virtual bool overlaps(PositionedEvent& other);
+    // Visible start <= position < visible end.
+    bool containsPosition(double position);
+    // The block's first or last sample position (position + (count - 1) x rate x rateFactor)
+    // lies in the visible span.
+    bool overlapsBlock(const vexolin::audioengine::AudioProcessBuffer& block);
     // A fresh identifier; the registry is not touched.
     virtual void assignNewSessionEventId();
     virtual void copyPositionFrom(const PositionedEvent& other);

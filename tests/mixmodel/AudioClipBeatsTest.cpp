@@ -1,22 +1,10 @@
-#include "analysis/store/TrackAnalysedData.h"
+#include "tests/mixmodel/support/AnalysisText.h"
 #include "tests/mixmodel/support/ClipForms.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-// An analysis text whose beat data is the memory-block base-64 text of the zlib stream of the XML,
-// made by Python's zlib.
-juce::String analysisTextWithBeats(const std::string& beatXml)
-{
-    TrackAnalysedData analysis;
-    analysis.setNormalizeFactor(0.5f);
-    analysis.setRealBeatLocations(blockTextTool({"zlib", beatXml}));
-    juce::String text;
-    EXPECT_TRUE(analysis.saveToXml(text).isEmpty());
-    return text;
-}
-
 const std::string threeBeats = R"(<beats><beat pos="1000" bpm="120"/><beat pos="2000" bpm="125.5"/>)"
                                R"(<other pos="2500" bpm="1"/><beat pos="3000" bpm="130"/></beats>)";
 
