@@ -3,9 +3,13 @@
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
-// The process-wide holder of the program's command line. Created on first use under a lock (a call
-// made while it is being built gets null), deleted with the other deleted-at-shutdown objects and
-// never created again afterwards.
+#include <atomic>
+
+class ISequencerComponent;
+
+// The process-wide holder of the program's command line and of the mix editor's two sequencers.
+// Created on first use under a lock (a call made while it is being built gets null), deleted with
+// the other deleted-at-shutdown objects and never created again afterwards.
 class VantrelleHolder : public juce::DeletedAtShutdown
 {
 public:
@@ -22,10 +26,19 @@ public:
     // The first index holding exactly text (with case), or -1.
     int indexOfCommandLineArgument(const juce::String& text) const;
 
+    // The sequencers of the mix view and of the player view, null until the mix editor registers
+    // them. Not owned. Read on the audio thread for every decoder reply.
+    ISequencerComponent* getMixSequencerComponent() const { return mixSequencer.load(); }
+    void setMixSequencerComponent(ISequencerComponent* sequencer) { mixSequencer.store(sequencer); }
+    ISequencerComponent* getPlayerSequencerComponent() const { return playerSequencer.load(); }
+    void setPlayerSequencerComponent(ISequencerComponent* sequencer) { playerSequencer.store(sequencer); }
+
     JUCE_DECLARE_SINGLETON(VantrelleHolder, true)
 
 private:
     VantrelleHolder() = default;
 
     juce::StringArray commandLineArguments;
+    std::atomic<ISequencerComponent*> mixSequencer{nullptr};
+    std::atomic<ISequencerComponent*> playerSequencer{nullptr};
 };
