@@ -8,6 +8,9 @@
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/string.hpp>
 
+#include <exception>
+#include <set>
+
 using boost::serialization::base_object;
 using boost::serialization::make_nvp;
 
@@ -15,6 +18,44 @@ namespace vexolin::audioengine
 {
 namespace
 {
+// The processes that the containers of one archive have taken so far. A damaged or crafted
+// archive can list one object in two places, or a null pointer, which no container may hold.
+struct TakenProcesses
+{
+    std::set<const AudioProcess*> taken;
+};
+int takenProcessesKey;
+
+// Takes each loaded child that no container of the archive holds yet, even when the load failed
+// part of the way; then throws what the load threw, or for a child refused.
+template <class Archive>
+void takeLoadedChildren(Archive& archive, std::deque<AudioProcess*>& children)
+{
+    std::deque<AudioProcess*> loaded;
+    std::exception_ptr failure;
+    try
+    {
+        archive >> make_nvp("Processes", loaded);
+    }
+    catch (...)
+    {
+        failure = std::current_exception();
+    }
+    auto& taken = archive.template find_helper<TakenProcesses>(&takenProcessesKey).taken;
+    bool refused = false;
+    for (AudioProcess* child : loaded)
+    {
+        const bool free = child != nullptr && taken.insert(child).second;
+        if (free)
+            children.push_back(child);
+        refused = refused || !free;
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    if (refused)
+        throw boost::archive::archive_exception(boost::archive::archive_exception::pointer_conflict);
+}
+
 // Chains and mixers store their two bases one after the other.
 template <class Archive, class Process>
 void serializeProcessWithChildren(Archive& archive, Process& process)
@@ -39,7 +80,10 @@ void AudioProcessContainer::serialize(Archive& archive, unsigned)
     if constexpr (Archive::is_loading::value)
         clearProcesses(true);
     const std::lock_guard guard(lock);
-    archive& make_nvp("Processes", children);
+    if constexpr (Archive::is_loading::value)
+        takeLoadedChildren(archive, children);
+    else
+        archive << make_nvp("Processes", children);
 }
 
 template <class Archive>

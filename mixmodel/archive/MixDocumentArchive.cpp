@@ -1,19 +1,18 @@
 // The stored form of the mix document, version 1, and how version 0 (without its origin) loads.
 #include "foundation/serialization/ArchiveInstantiation.h"
+#include "foundation/serialization/ByteText.h"
 #include "mixmodel/archive/MixDocumentArchiveIdentity.h"
-
-#include <boost/serialization/string.hpp>
 
 using boost::serialization::make_nvp;
 
 template <class Archive>
 void MixDocument::serialize(Archive& archive, unsigned version)
 {
-    archive& make_nvp("DocumentName", DocumentName);
+    archiving::serializeByteText(archive, "DocumentName", DocumentName);
     if (version >= 1)
-        archive& make_nvp("DeviceInfo", DeviceInfo);
-    archive& make_nvp("Genre", Genre);
-    archive& make_nvp("Artist", Artist);
+        archiving::serializeByteText(archive, "DeviceInfo", DeviceInfo);
+    archiving::serializeByteText(archive, "Genre", Genre);
+    archiving::serializeByteText(archive, "Artist", Artist);
     archive& make_nvp("Tracks", tracks);
     archive& make_nvp("Transitions", transitions);
 }

@@ -3,6 +3,7 @@
 // The class version of the mix document, and the identities of everything its containers hold.
 // Include before archiving a document.
 #include "foundation/serialization/ClassSchema.h"
+#include "mixmodel/archive/AudioClipArchiveIdentity.h"
 #include "mixmodel/archive/AutomationArchiveIdentity.h"
 #include "mixmodel/archive/ToolArchiveIdentity.h"
 #include "mixmodel/archive/TransitionArchiveIdentity.h"

@@ -3,9 +3,11 @@
 #include "audioengine/graph/AudioProcess.h"
 #include "audioengine/graph/EngineGlobals.h"
 #include "foundation/serialization/Archives.h"
-#include "foundation/text/StoredText.h"
+#include "foundation/serialization/ByteText.h"
 #include "mixmodel/archive/MixDocumentArchiveIdentity.h"
+#include "mixmodel/clip/AudioClip.h"
 #include "mixmodel/events/PositionedEvent.h"
+#include "musicdb/import/TrackFileRefs.h"
 
 #include <algorithm>
 #include <optional>
@@ -38,7 +40,7 @@ void forEachProcess(AudioProcessContainer& container, Visit visit)
 }
 } // namespace
 
-MixDocument::MixDocument(const juce::String& deviceInfo) : DeviceInfo(encodeStoredText(deviceInfo)) {}
+MixDocument::MixDocument(const juce::String& deviceInfo) : DeviceInfo(archiving::toByteText(deviceInfo)) {}
 
 MixDocument::~MixDocument() = default;
 
@@ -71,28 +73,28 @@ bool MixDocument::isEmpty()
 
 juce::String MixDocument::getDocumentName() const
 {
-    return decodeStoredText(DocumentName);
+    return archiving::fromByteText(DocumentName);
 }
 
 juce::String MixDocument::getGenre() const
 {
-    return decodeStoredText(Genre);
+    return archiving::fromByteText(Genre);
 }
 
 juce::String MixDocument::getArtist() const
 {
-    return decodeStoredText(Artist);
+    return archiving::fromByteText(Artist);
 }
 
 void MixDocument::setDocumentName(const juce::String& name)
 {
-    DocumentName = encodeStoredText(name);
+    DocumentName = archiving::toByteText(name);
 }
 
 void MixDocument::decodeStoredTexts()
 {
     for (std::wstring* text : {&DocumentName, &Genre, &Artist})
-        *text = decodeStoredText(*text).toWideCharPointer();
+        *text = archiving::fromByteText(*text).toWideCharPointer();
 }
 
 int MixDocument::getLengthInSeconds()
@@ -109,6 +111,21 @@ bool MixDocument::prepareProcesses(int blockSize, bool realtime)
     forEachProcess(tracks, prepare);
     forEachProcess(transitions, prepare);
     return allPrepared;
+}
+
+bool MixDocument::resolveGlobalTrackIds()
+{
+    const std::lock_guard guard(tracks.getLock());
+    AudioProcess* process = nullptr;
+    for (int index = 0; tracks.getProcess(index, &process); ++index)
+    {
+        auto* clip = dynamic_cast<AudioClip*>(process);
+        TrackFileRef track;
+        if (clip == nullptr || !getTrackFileRef(clip->getLocalContext().getLibraryId(), track) || track.globalId.isEmpty())
+            return false;
+        clip->getGlobalContext().setZembraId(track.globalId);
+    }
+    return true;
 }
 
 void MixDocument::fixUpAfterLoad()

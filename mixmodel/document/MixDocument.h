@@ -17,7 +17,7 @@ class access;
 }
 
 // One mix: its clips and the transitions between them, in two containers that own them, and its
-// name, genre, artist and origin text, kept in their stored form (StoredText.h). The document is
+// name, genre, artist and origin text, kept as byte texts (ByteText.h). The document is
 // stored as a compressed, scrambled narrow XML archive (files and database blobs), exchanged as
 // wide XML text and copied through a binary archive. Every persistence operation returns an error
 // text, empty on success; a failed load leaves the document partly filled.
@@ -65,6 +65,10 @@ public:
     int getLengthInSeconds();
     // Prepares every clip, then every transition, even after one fails; true when all succeeded.
     bool prepareProcesses(int blockSize, bool realtime);
+    // Gives every clip, in order, the global id of its library track in the current repository,
+    // holding the clip lane's lock throughout; false at the first clip whose track is missing or
+    // has no global id. Used before a mix is sent to the web service.
+    bool resolveGlobalTrackIds();
     // Moves the whole mix so that its earliest clip starts at 0, keeping every distance.
     void fixUpAfterLoad();
 

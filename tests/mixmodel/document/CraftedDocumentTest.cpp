@@ -84,7 +84,7 @@ TEST(CraftedDocuments, GarbledNumbersAndBytesNeverCrash)
         if (juce::CharacterFunctions::isDigit(text[i]))
             digitPositions.push_back(i);
     juce::Random random(7);
-    for (int round = 0; round < 300; ++round)
+    for (int round = 0; round < 1000; ++round)
     {
         std::wstring garbled = text.toWideCharPointer();
         for (int changes = 0; changes < 2; ++changes)
@@ -107,4 +107,45 @@ TEST(CraftedDocuments, GarbledNumbersAndBytesNeverCrash)
         const juce::String error = loaded.loadFromFile(file.getFullPathName());
         EXPECT_TRUE(error.isNotEmpty() || loaded.getTracks().getProcessCount() == 3) << round;
     }
+}
+
+TEST(CraftedDocuments, LoopsStillReferToTheirParentsButNoProcessIsListedTwice)
+{
+    MixDocument document("origin");
+    auto* chain = new vexolin::audioengine::StreamedAudioProcess("Chain");
+    auto* outer = new LoopAudioProcess();
+    auto* inner = new LoopAudioProcess();
+    inner->setParent(outer);
+    chain->addProcess(outer);
+    chain->addProcess(inner);
+    document.getTracks().addProcess(chain);
+    addTransition(document, 0, 1000);
+    addTransition(document, 2000, 3000);
+    juce::String text;
+    ASSERT_EQ(document.toXmlText(text, false, false), "");
+
+    MixDocument loaded{juce::String()};
+    ASSERT_EQ(loaded.loadFromXmlString(text, true), "");
+    vexolin::audioengine::AudioProcess* loadedChain = nullptr;
+    vexolin::audioengine::AudioProcess* loadedOuter = nullptr;
+    vexolin::audioengine::AudioProcess* loadedInner = nullptr;
+    loaded.getTracks().getProcess(0, &loadedChain);
+    auto& chainContainer = dynamic_cast<vexolin::audioengine::StreamedAudioProcess&>(*loadedChain);
+    chainContainer.getProcess(0, &loadedOuter);
+    chainContainer.getProcess(1, &loadedInner);
+    EXPECT_EQ(dynamic_cast<LoopAudioProcess&>(*loadedInner).getParentLoop(), loadedOuter);
+
+    // The second transition replaced by a reference to the first: both would own one object.
+    std::smatch first;
+    const std::string stored = text.toStdString();
+    ASSERT_TRUE(std::regex_search(stored, first, std::regex("class_name=\"Transition\"[^>]*object_id=\"_(\\d+)\"")));
+    const std::size_t transitions = stored.find("<Transitions");
+    const std::string twice = stored.substr(0, transitions) + std::regex_replace(
+        stored.substr(transitions), std::regex("<item class_id_reference=\"(\\d+)\" object_id=\"_\\d+\">[\\s\\S]*?</item>(\\s*</Processes>)"),
+        "<item class_id_reference=\"$1\" object_id_reference=\"_" + first[1].str() + "\"></item>$2");
+    ASSERT_NE(twice, stored);
+    MixDocument listedTwice{juce::String()};
+    const juce::String error = listedTwice.loadFromXmlString(twice, true);
+    EXPECT_TRUE(error.startsWith("Document load error ('")) << error;
+    EXPECT_EQ(listedTwice.getTransitions().getProcessCount(), 1);
 }

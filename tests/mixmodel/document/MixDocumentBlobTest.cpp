@@ -40,7 +40,7 @@ protected:
 TEST_F(MixDocumentBlob, StoredBlobHasTheMeasuredSizeAndLoadsBack)
 {
     MixDocument original("origin");
-    fillSampleMix(original, "Blob mix");
+    fillSampleMix(original, juce::String::fromUTF8("Mélange stocké"));
     juce::String error;
     const juce::int64 mixId = saveIntoNewMix(original, error);
     EXPECT_EQ(error, "");

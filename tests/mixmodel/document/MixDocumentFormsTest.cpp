@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -15,6 +16,8 @@ juce::File homeFile(const char* name)
 {
     return juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(name);
 }
+
+const juce::String fridayName = juce::String::fromUTF8("Fête du vendredi – ☀");
 
 struct StoredForm
 {
@@ -44,28 +47,23 @@ const std::vector<StoredForm>& storedForms()
              const juce::String error = from.saveAsXmlFile(path);
              return error.isNotEmpty() ? error : into.loadFromXmlFile(path, true);
          }},
-        {"structured text file",
-         [](MixDocument& from, MixDocument& into) {
-             const juce::String path = homeFile("structured.xml").getFullPathName();
-             const juce::String error = from.saveAsStructuredXmlFile(path);
-             return error.isNotEmpty() ? error : into.loadFromXmlFile(path, false);
-         }},
     };
     return forms;
 }
 } // namespace
 
-TEST(MixDocumentForms, EveryFormKeepsClipsTransitionsAndTexts)
+TEST(MixDocumentForms, EveryFormKeepsClipsTransitionsAndTextsInTheCLocale)
 {
-    MixDocument original("Zembra;Editor;1.0;42");
-    fillSampleMix(original, "Friday warm-up");
+    ASSERT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
+    MixDocument original(juce::String::fromUTF8("Zembra;Editor;1.0;Gérald"));
+    fillSampleMix(original, fridayName);
     const std::string stored = narrowXmlOf(original);
     for (const StoredForm& form : storedForms())
     {
         MixDocument loaded{juce::String()};
         EXPECT_EQ(form.roundTrip(original, loaded), "") << form.name;
         EXPECT_EQ(narrowXmlOf(loaded), stored) << form.name;
-        EXPECT_EQ(loaded.getDocumentName(), "Friday warm-up") << form.name;
+        EXPECT_EQ(loaded.getDocumentName(), fridayName) << form.name;
     }
     const std::unique_ptr<MixDocument> copy = original.clone();
     EXPECT_EQ(narrowXmlOf(*copy), stored);
@@ -90,7 +88,7 @@ TEST(MixDocumentForms, NewUntilStoredAsTextOrLoadedFromText)
     EXPECT_FALSE(loaded.isNew());
 }
 
-TEST(MixDocumentForms, TextRootCarriesTheObjectIdentityAndReducedLeavesOutTheFades)
+TEST(MixDocumentForms, TextRootCarriesTheObjectIdentityReducedLeavesOutFadesAndStructuredTreesThePoints)
 {
     MixDocument document("origin");
     fillSampleMix(document, "Mix");
@@ -98,16 +96,21 @@ TEST(MixDocumentForms, TextRootCarriesTheObjectIdentityAndReducedLeavesOutTheFad
     juce::String reduced;
     ASSERT_EQ(document.toXmlText(full, false, false), "");
     ASSERT_EQ(document.toXmlText(reduced, true, false), "");
+    const juce::File structured = homeFile("structured.xml");
+    ASSERT_EQ(document.saveAsStructuredXmlFile(structured.getFullPathName()), "");
+    EXPECT_EQ(runTool("xmllint", {"--xpath", "count(//VolumeEnvelope//Envelope/item/pos)", structured.getFullPathName().toStdString()}),
+              "2\n");
     EXPECT_TRUE(std::regex_search(full.toStdString(), std::regex("<MixDocument [^>]*object_id=\"_0\"")));
     EXPECT_TRUE(full.contains("<Envelope"));
     EXPECT_FALSE(reduced.contains("<Envelope"));
     EXPECT_TRUE(reduced.contains("<CrossfadeType>2</CrossfadeType>"));
 }
 
-TEST(MixDocumentForms, FileFormIsAScrambledZlibStreamOfTheNarrowXml)
+TEST(MixDocumentForms, FileFormHoldsTheNameInUtf8OnceAndTheTextFileTwice)
 {
+    const juce::String name = juce::String::fromUTF8("Été à Paris");
     MixDocument document("origin");
-    fillSampleMix(document, "Sunrise set");
+    fillSampleMix(document, name);
     const juce::File file = homeFile("scrambled.vrk");
     ASSERT_EQ(document.saveToFile(file.getFullPathName()), "");
     const juce::File xml = homeFile("unscrambled.xml");
@@ -116,8 +119,15 @@ TEST(MixDocumentForms, FileFormIsAScrambledZlibStreamOfTheNarrowXml)
     runTool("xmllint", {"--noout", xml.getFullPathName().toStdString()});
     EXPECT_EQ(runTool("xmllint", {"--xpath", "string(/boost_serialization/MixDocument/DocumentName)",
                                   xml.getFullPathName().toStdString()}),
-              "Sunrise set\n");
+              "\xC3\x89t\xC3\xA9 \xC3\xA0 Paris\n");
     EXPECT_EQ(xml.loadFileAsString().toStdString(), narrowXmlOf(document));
+
+    const juce::File text = homeFile("text-form.xml");
+    ASSERT_EQ(document.saveAsXmlFile(text.getFullPathName()), "");
+    runTool("xmllint", {"--noout", text.getFullPathName().toStdString()});
+    const std::vector<std::uint8_t> bytes = fileBytes(text);
+    const std::string twice = "<DocumentName>\xC3\x83\xC2\x89t\xC3\x83\xC2\xA9 \xC3\x83\xC2\xA0 Paris</DocumentName>";
+    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find(twice), std::string::npos);
 }
 
 TEST(MixDocumentForms, VersionZeroDocumentKeepsTheOriginGivenAtConstruction)
@@ -143,8 +153,8 @@ TEST(MixDocumentForms, VersionZeroDocumentKeepsTheOriginGivenAtConstruction)
 TEST(MixDocumentForms, LoadingMovesTheEarliestClipToZeroAndKeepsDistances)
 {
     MixDocument later("origin");
-    addStandInClip(later, 5 * 44100, 20 * 44100);
-    addStandInClip(later, 18 * 44100, 40 * 44100);
+    addClip(later, 5 * 44100, 20 * 44100);
+    addClip(later, 18 * 44100, 40 * 44100);
     addTransition(later, 18 * 44100, 20 * 44100);
     MixDocument loaded{juce::String()};
     ASSERT_EQ(storedForms().front().roundTrip(later, loaded), "");
@@ -163,7 +173,7 @@ TEST(MixDocumentForms, LengthInWholeSecondsOfTheLatestClipEnd)
 {
     MixDocument document("origin");
     EXPECT_EQ(document.getLengthInSeconds(), 0);
-    addStandInClip(document, 44100 * 80.0, 44100 * 90.9);
-    addStandInClip(document, 0, 44100 * 85.0);
+    addClip(document, 44100 * 80.0, 44100 * 90.9);
+    addClip(document, 0, 44100 * 85.0);
     EXPECT_EQ(document.getLengthInSeconds(), 90);
 }

@@ -49,6 +49,50 @@ TEST_F(TrackRemapping, EveryClipGetsTheLibraryIdOfItsGlobalId)
     EXPECT_EQ(processes->getChildElement(3)->getChildByName("LocalContext")->getAllSubText(), juce::String(second));
 }
 
+TEST_F(TrackRemapping, ImportedMixPointsItsClipsAtThisLibrary)
+{
+    addTracks(5);
+    const juce::int64 first = addTrackWithGlobalId("global-11");
+    const juce::int64 second = addTrackWithGlobalId("global-12");
+    const juce::int64 third = addTrackWithGlobalId("global-13");
+    MixDocument written("elsewhere");
+    fillSampleMix(written, "From another computer");
+    juce::String text;
+    ASSERT_EQ(written.toXmlText(text, false, false), "");
+
+    MixDocument imported{juce::String()};
+    ASSERT_EQ(imported.importRemappingTracks(text, true), "");
+    std::vector<std::int64_t> libraryIds;
+    for (int index = 0; index < imported.getTracks().getProcessCount(); ++index)
+    {
+        vexolin::audioengine::AudioProcess* clip = nullptr;
+        imported.getTracks().getProcess(index, &clip);
+        libraryIds.push_back(dynamic_cast<AudioClip&>(*clip).getLocalContext().getLibraryId());
+    }
+    EXPECT_EQ(libraryIds, (std::vector<std::int64_t>{first, second, third}));
+    EXPECT_EQ(imported.getTransitions().getProcessCount(), 2);
+    EXPECT_EQ(imported.getDocumentName(), "From another computer");
+}
+
+TEST_F(TrackRemapping, GlobalIdsResolveFromTheLibraryUntilATrackLacksOne)
+{
+    const juce::int64 known = addTrackWithGlobalId("resolved-1");
+    const juce::int64 withoutGlobalId = addTrackWithGlobalId("");
+    MixDocument document("origin");
+    AudioClip& clip = addClip(document, 0, 1000, known, "stale");
+    EXPECT_TRUE(document.resolveGlobalTrackIds());
+    EXPECT_EQ(clip.getGlobalContext().getZembraId(), "resolved-1");
+
+    for (const juce::int64 unresolvable : {withoutGlobalId, juce::int64(9999)})
+    {
+        MixDocument broken("origin");
+        addClip(broken, 0, 1000, unresolvable, "kept");
+        AudioClip& after = addClip(broken, 1000, 2000, known, "stale");
+        EXPECT_FALSE(broken.resolveGlobalTrackIds());
+        EXPECT_EQ(after.getGlobalContext().getZembraId(), "stale");
+    }
+}
+
 TEST_F(TrackRemapping, RefusesItemsThatCannotBeRemappedAndKeepsTheDocument)
 {
     addTrackWithGlobalId("known");

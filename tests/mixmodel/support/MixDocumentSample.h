@@ -9,13 +9,21 @@
 #include <sstream>
 #include <string>
 
-// The mixes the document tests store and load. A stand-in clip is a positioned process of the
-// clips' lane: the reversal tool, placed like a clip.
-inline PositionedEvent& addStandInClip(MixDocument& document, double start, double end)
+#include <juce_events/juce_events.h>
+
+// The mixes the document tests store and load.
+
+// A clip over start ... end, pointing at a library track by id and global id.
+inline AudioClip& addClip(MixDocument& document, double start, double end, std::int64_t libraryId = 1,
+                          const juce::String& globalId = "global-1")
 {
-    auto* clip = new ReversalAudioProcess();
-    clip->setEnd(end);
-    clip->setStart(start, false, true, false);
+    // Clips announce their changes synchronously, on the message thread: the test's own.
+    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+    auto* clip = new AudioClip();
+    clip->setStoredLength(end - start);
+    clip->setStart(start, false, false, false);
+    clip->getLocalContext().setLibraryId(libraryId);
+    clip->getGlobalContext().setZembraId(globalId);
     document.getTracks().addProcess(clip);
     return *clip;
 }
@@ -32,13 +40,20 @@ inline TransitionAudioProcess& addTransition(MixDocument& document, double start
     return *transition;
 }
 
-// Three clips, the earliest at 0, with two transitions where they overlap.
+// Three clips, the earliest at 0, the second with a reversed stretch, a volume curve and a title
+// outside ASCII, and two transitions where they overlap.
 inline void fillSampleMix(MixDocument& document, const juce::String& name)
 {
     document.setDocumentName(name);
-    addStandInClip(document, 0, 441000);
-    addStandInClip(document, 400000, 900000);
-    addStandInClip(document, 850000, 1300000);
+    addClip(document, 0, 441000, 11, "global-11");
+    AudioClip& furnished = addClip(document, 400000, 900000, 12, "global-12");
+    addClip(document, 850000, 1300000, 13, "global-13");
+    auto* reversal = new ReversalAudioProcess();
+    reversal->setEnd(20000);
+    reversal->setStart(10000, false, true, false);
+    furnished.addProcess(reversal);
+    furnished.getEnvelope(2)->addPoint(250000, 0.5);
+    furnished.getGlobalContext().getFuzzyId().setTitle(juce::String::fromUTF8("Café Noir – ♫ Süd"));
     addTransition(document, 400000, 441000);
     addTransition(document, 850000, 900000);
 }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Boost's XML reader trusts the numbering of the class and object identities it reads: a class id
+// out of sequence makes it write outside its tables, and an object reference can hand out an object
+// of another class. XML archives that come from other computers therefore pass through this check
+// on their way to the reader. It lets the text through unchanged and, at the ">" of a start tag
+// whose identities break the numbering a writer gives them, throws std::ios_base::failure before the
+// reader has seen the tag whole:
+// - "class_id" numbers new classes 0, 1, 2, ... in order ("-1" is a null pointer);
+// - "class_id_reference" names a class numbered before;
+// - "object_id" numbers objects "_0", "_1", ... in order;
+// - "object_id_reference" names an object numbered before whose tag gave the same class.
+//
+// A SymmetricFilter: use it through boost::iostreams::symmetric_filter, e.g.
+//     in.push(boost::iostreams::symmetric_filter<XmlArchiveIdCheck<char>>(4096));
+template <class Char>
+class XmlArchiveIdCheck
+{
+public:
+    using char_type = Char;
+
+    // Copies as many characters as both ranges allow, checking each; false once flushing has
+    // consumed all input.
+    bool filter(const Char*& sourceBegin, const Char* sourceEnd, Char*& destinationBegin, Char* destinationEnd,
+                bool flush);
+    void close() {}
+
+private:
+    enum class State
+    {
+        text,
+        tagName,
+        betweenAttributes,
+        attributeName,
+        beforeValue,
+        value,
+        skipTag
+    };
+
+    // One start tag's identity attributes, as written.
+    struct TagIdentity
+    {
+        std::optional<std::string> classId;
+        std::optional<std::string> classIdReference;
+        std::optional<std::string> objectId;
+        std::optional<std::string> objectIdReference;
+    };
+
+    void take(Char character);
+    void endAttribute();
+    void checkTag();
+
+    State state = State::text;
+    std::string attributeName;
+    std::string attributeValue;
+    TagIdentity tag;
+    std::int64_t classCount = 0;
+    // The class each object's tag gave, or -1 where the tag gave none.
+    std::vector<std::int64_t> objectClasses;
+};
