@@ -36,3 +36,15 @@ set_target_properties(vantrelle_juce PROPERTIES
   VISIBILITY_INLINES_HIDDEN ON
   C_VISIBILITY_PRESET hidden
   CXX_VISIBILITY_PRESET hidden)
+
+# JUCE's audio device classes, for the output manager (audioengine/playback) alone: a library of its
+# own, so that the module set of vantrelle_juce, and with it every other target's flags, stays as it is.
+add_library(vantrelle_juce_devices STATIC ${JUCE_MODULES_DIR}/juce_audio_devices/juce_audio_devices.cpp)
+target_link_libraries(vantrelle_juce_devices PUBLIC vantrelle_juce)
+target_compile_definitions(vantrelle_juce_devices PRIVATE JUCE_MODULE_AVAILABLE_juce_audio_devices=1)
+target_compile_options(vantrelle_juce_devices PRIVATE -w)
+set_target_properties(vantrelle_juce_devices PROPERTIES
+  POSITION_INDEPENDENT_CODE ON
+  VISIBILITY_INLINES_HIDDEN ON
+  C_VISIBILITY_PRESET hidden
+  CXX_VISIBILITY_PRESET hidden)

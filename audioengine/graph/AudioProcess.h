@@ -14,8 +14,11 @@ namespace vexolin::audioengine
 class AudioProcessBuffer;
 class EventBuffer;
 class IAudioProcess;
-// Owned by the driver of the graph and passed on unchanged to every process of a block.
-class BlockContext;
+// Owned by the driver of the graph and passed on unchanged to every process of a block; it carries
+// nothing that a process reads.
+class BlockContext
+{
+};
 
 // A node of the processing graph: anything that produces or changes audio. Calling order:
 // construct, attach to a container, setContext where a clip owns it, prepare, reset, then process

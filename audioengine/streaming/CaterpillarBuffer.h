@@ -62,6 +62,8 @@ public:
 
     // Decode requests of this buffer not answered yet.
     int getPendingRequests() const { return pendingRequests; }
+    // The clip named in this buffer's block returns; may be null.
+    StreamingClip* getClip() const { return clip; }
 
 private:
     struct BlockEntry

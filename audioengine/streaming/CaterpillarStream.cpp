@@ -83,14 +83,24 @@ CaterpillarStream::Reading::~Reading()
     stream.decoding.store(false);
 }
 
+CaterpillarStream::Delivery::Delivery(const rtc::StreamTicket& ticket) : stream(*ticket.stream)
+{
+    stream.delivering.store(true);
+    if (stream.isCurrent(ticket.generation))
+        liveBuffer = stream.buffer.load();
+}
+
+CaterpillarStream::Delivery::~Delivery()
+{
+    stream.delivering.store(false);
+}
+
 void CaterpillarStream::deliver(const rtc::RTDecoderRequest& reply)
 {
-    CaterpillarStream& stream = *reply.clip.stream;
-    stream.delivering.store(true);
-    if (stream.isCurrent(reply.clip.generation))
-        stream.buffer.load()->onBlockArrived(reply.block, reply.start, reply.target);
+    const Delivery delivery(reply.clip);
+    if (delivery.buffer() != nullptr)
+        delivery.buffer()->onBlockArrived(reply.block, reply.start, reply.target);
     else if (reply.block != nullptr)
         postReturnBlock(nullptr, reply.block);
-    stream.delivering.store(false);
 }
 } // namespace vexolin::audioengine

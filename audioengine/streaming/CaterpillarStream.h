@@ -47,6 +47,22 @@ public:
         juce::PositionableAudioSource* liveSource = nullptr;
     };
 
+    // Audio thread: the buffer of a live ticket, held (it cannot close) while this object lives;
+    // null when stale.
+    class Delivery
+    {
+    public:
+        explicit Delivery(const rtc::StreamTicket& ticket);
+        ~Delivery();
+        Delivery(const Delivery&) = delete;
+        Delivery& operator=(const Delivery&) = delete;
+        CaterpillarBuffer* buffer() const { return liveBuffer; }
+
+    private:
+        CaterpillarStream& stream;
+        CaterpillarBuffer* liveBuffer = nullptr;
+    };
+
     // Audio thread, for each 709 reply: hands the block to the buffer that asked, or, when that
     // buffer is gone, gives the block back to the pool through the decoder thread.
     static void deliver(const rtc::RTDecoderRequest& reply);

@@ -125,10 +125,10 @@ void postDecoderStop()
         hub.deferredPosts.keepStop();
 }
 
-void flushDeferredPosts()
+bool flushDeferredPosts()
 {
     RtcHub& hub = getRtcHub();
-    hub.deferredPosts.flush(hub.rt2RTDecoder);
+    return hub.deferredPosts.flush(hub.rt2RTDecoder);
 }
 
 void postBlockDecoded(const RTDecoderRequest& reply)

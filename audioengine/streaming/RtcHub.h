@@ -62,8 +62,9 @@ bool postDecodeRequest(const rtc::RTDecoderRequest& request);
 // Kept and posted later when the ring is full.
 void postReturnBlock(StreamingClip* clip, CaterpillarBlock* block);
 void postDecoderStop();
-// Posts what the calls above kept; the audio callback calls it once per engine sub-block.
-void flushDeferredPosts();
+// Posts what the calls above kept; the audio callback calls it once per engine sub-block. True when
+// nothing is left.
+bool flushDeferredPosts();
 
 // Decoder thread; a full "RTDecoder2Rt" throws (the ring's overflow).
 void postBlockDecoded(const rtc::RTDecoderRequest& reply);

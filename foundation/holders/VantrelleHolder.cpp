@@ -33,13 +33,14 @@ IVantrelleComponent* VantrelleHolder::getVantrelleComponent()
     return holder != nullptr ? holder->vantrelleComponent : nullptr;
 }
 
-void VantrelleHolder::setMixSequencerComponent(ISequencerComponent* sequencer)
-{
-    mixSequencerComponent = sequencer;
-}
-
 ISequencerComponent* VantrelleHolder::getMixSequencerComponent()
 {
     const auto* holder = getInstance();
-    return holder != nullptr ? holder->mixSequencerComponent : nullptr;
+    return holder != nullptr ? holder->mixSequencer.load() : nullptr;
+}
+
+ISequencerComponent* VantrelleHolder::getPlayerSequencerComponent()
+{
+    const auto* holder = getInstance();
+    return holder != nullptr ? holder->playerSequencer.load() : nullptr;
 }

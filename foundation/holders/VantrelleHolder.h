@@ -34,8 +34,12 @@ public:
     ProgressPoolInterface* getProgressPoolComponent() const { return progressPool; }
     void setVantrelleComponent(IVantrelleComponent* component);
     static IVantrelleComponent* getVantrelleComponent();
-    void setMixSequencerComponent(ISequencerComponent* sequencer);
+    // The sequencers of the mix view and of the player view; read on the audio thread for every
+    // decoder reply.
+    void setMixSequencerComponent(ISequencerComponent* sequencer) { mixSequencer.store(sequencer); }
     static ISequencerComponent* getMixSequencerComponent();
+    void setPlayerSequencerComponent(ISequencerComponent* sequencer) { playerSequencer.store(sequencer); }
+    static ISequencerComponent* getPlayerSequencerComponent();
 
     JUCE_DECLARE_SINGLETON(VantrelleHolder, true)
 
@@ -45,5 +49,6 @@ private:
     juce::StringArray commandLineArguments;
     std::atomic<ProgressPoolInterface*> progressPool{nullptr};
     IVantrelleComponent* vantrelleComponent = nullptr;
-    ISequencerComponent* mixSequencerComponent = nullptr;
+    std::atomic<ISequencerComponent*> mixSequencer{nullptr};
+    std::atomic<ISequencerComponent*> playerSequencer{nullptr};
 };

@@ -54,6 +54,13 @@ public:
     double realToNormalized(double v) const override { return converter.realToNormalized(v); }
     bool isDiscrete() const override { return converter.isDiscrete(); }
 
+    // Replaces the value converter after construction (a volume's skew); the normalised value stays.
+    void setConverter(const ValueConverter& replacement)
+    {
+        converter = replacement;
+        stale = true;
+    }
+
 protected:
     void valueChanged() override { stale = true; }
 
