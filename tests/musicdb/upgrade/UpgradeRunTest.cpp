@@ -8,7 +8,10 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/ToolRunner.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -89,9 +92,48 @@ TEST_F(UpgradeRunTest, StructuredContentsMoveIntoTheAnalysisFilesOfTheirAudioFil
         std::vector<std::uint8_t> expected(track.content, track.content + std::strlen(track.content) + 1);
         EXPECT_EQ(fileBytes(stored), expected) << track.title;
     }
-    const auto converting = std::count_if(sink.calls.begin(), sink.calls.end(),
-                                          [](auto& call) { return call.text == "Converting tracks"; });
-    EXPECT_EQ(converting, 2);
+}
+
+TEST_F(UpgradeRunTest, ItemStepsReportEachItemBetweenTheirFirstAndLastCall)
+{
+    makeLibrary(666);
+    upgrade();
+
+    const auto callsOf = [&](const juce::String& title) {
+        std::vector<ProgressCall> calls;
+        std::copy_if(sink.calls.begin(), sink.calls.end(), std::back_inserter(calls),
+                     [&](auto& call) { return call.title == title; });
+        return calls;
+    };
+    const juce::String contents = "Convert from version 1 to version 2", mixes = "Convert from version 3 to version 4";
+    // The third track has no content.
+    EXPECT_EQ(callsOf(contents), (std::vector<ProgressCall>{{0, 1, contents, "Initializing"},
+                                                            {0, 3, contents, "Converting tracks"},
+                                                            {1, 3, contents, "Converting tracks"},
+                                                            {1, 1, contents, "Finalizing"}}));
+    EXPECT_EQ(callsOf(mixes), (std::vector<ProgressCall>{{0, 1, mixes, "Initializing"},
+                                                         {0, 2, mixes, "Initializing"},
+                                                         {0, 2, mixes, "Processing"},
+                                                         {1, 2, mixes, "Processing"},
+                                                         {1, 1, mixes, "Finalizing"}}));
+}
+
+// Stands for an SQLite build that reads double-quoted words as names only.
+int refuseDoubleQuotedTexts(sqlite3* connection, const char**, const void*)
+{
+    sqlite3_db_config(connection, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    return SQLITE_OK;
+}
+
+TEST_F(UpgradeRunTest, TheUpgradeConnectionReadsTheDoubleQuotedTheAsText)
+{
+    makeLibrary(667);
+    const auto extension = reinterpret_cast<void (*)()>(&refuseDoubleQuotedTexts);
+    sqlite3_auto_extension(extension);
+    upgrade();
+    sqlite3_cancel_auto_extension(extension);
+
+    EXPECT_EQ(tool("SELECT ind_title FROM tracks WHERE track_id = 1;"), "wall");
 }
 
 TEST_F(UpgradeRunTest, MixDatesBecomeMillisecondsAndMixesKeepTheirRows)
