@@ -2,13 +2,13 @@
 
 #include <juce_core/juce_core.h>
 
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
 namespace
 {
 constexpr char alphabet[] = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
-constexpr std::size_t pointBytes = 8;
 
 void put32(std::uint8_t* at, std::uint32_t v)
 {
@@ -64,34 +64,45 @@ std::vector<std::uint8_t> decodeBase64(const std::string& text)
 }
 } // namespace
 
-std::string pointsToBlockText(const std::vector<StoredPoint>& points)
+std::string fieldsToBlockText(const std::vector<std::uint32_t>& fields, std::size_t fieldsPerPoint)
 {
-    std::vector<std::uint8_t> block(4 + points.size() * pointBytes);
-    put32(block.data(), static_cast<std::uint32_t>(points.size()));
-    for (std::size_t i = 0; i < points.size(); ++i)
-    {
-        std::uint32_t valueBits = 0;
-        std::memcpy(&valueBits, &points[i].value, 4);
-        put32(block.data() + 4 + i * pointBytes, static_cast<std::uint32_t>(points[i].position));
-        put32(block.data() + 8 + i * pointBytes, valueBits);
-    }
+    std::vector<std::uint8_t> block(4 + fields.size() * 4);
+    put32(block.data(), static_cast<std::uint32_t>(fields.size() / fieldsPerPoint));
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        put32(block.data() + 4 + i * 4, fields[i]);
     return juce::MemoryBlock(block.data(), block.size()).toBase64Encoding().toStdString();
 }
 
-std::vector<StoredPoint> pointsFromBlockText(const std::string& text)
+std::vector<std::uint32_t> fieldsFromBlockText(const std::string& text, std::size_t fieldsPerPoint)
 {
     const std::vector<std::uint8_t> block = decodeBase64(text);
     if (block.size() < 4)
         reject("no point count");
     const std::uint32_t count = get32(block.data());
-    if (count > (block.size() - 4) / pointBytes)
+    if (count > (block.size() - 4) / (fieldsPerPoint * 4))
         reject("point count exceeds the block");
-    std::vector<StoredPoint> points(count);
-    for (std::size_t i = 0; i < count; ++i)
+    std::vector<std::uint32_t> fields(count * fieldsPerPoint);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i] = get32(block.data() + 4 + i * 4);
+    return fields;
+}
+
+std::string pointsToBlockText(const std::vector<StoredPoint>& points)
+{
+    std::vector<std::uint32_t> fields;
+    for (const StoredPoint& point : points)
     {
-        const std::uint32_t valueBits = get32(block.data() + 8 + i * pointBytes);
-        points[i].position = static_cast<std::int32_t>(get32(block.data() + 4 + i * pointBytes));
-        std::memcpy(&points[i].value, &valueBits, 4);
+        fields.push_back(static_cast<std::uint32_t>(point.position));
+        fields.push_back(std::bit_cast<std::uint32_t>(point.value));
     }
+    return fieldsToBlockText(fields, 2);
+}
+
+std::vector<StoredPoint> pointsFromBlockText(const std::string& text)
+{
+    const std::vector<std::uint32_t> fields = fieldsFromBlockText(text, 2);
+    std::vector<StoredPoint> points;
+    for (std::size_t i = 0; i < fields.size(); i += 2)
+        points.push_back({static_cast<std::int32_t>(fields[i]), std::bit_cast<float>(fields[i + 1])});
     return points;
 }

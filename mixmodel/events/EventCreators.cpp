@@ -1,5 +1,6 @@
 // The kinds of event that the factory re-creates by type name.
 #include "mixmodel/automation/AutomatedAudioProcess.h"
+#include "mixmodel/clip/AudioClip.h"
 #include "mixmodel/events/CuePositionedEvent.h"
 #include "mixmodel/events/MarkerPositionedEvent.h"
 #include "mixmodel/events/XMLConstructorFactory.h"
@@ -25,4 +26,5 @@ void registerEventCreators(XMLConstructorFactory& factory)
     registerCreator<ReversalAudioProcess>(factory, "ReversalAudioProcess");
     registerCreator<TransitionAudioProcess>(factory, "Transition");
     registerCreator<AutomatedAudioProcess>(factory, "AutomatedAudioProcess");
+    registerCreator<AudioClip>(factory, "Track");
 }

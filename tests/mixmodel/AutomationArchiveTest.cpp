@@ -1,5 +1,6 @@
 #include "mixmodel/archive/AutomationArchiveIdentity.h"
 #include "tests/mixmodel/support/AutomationFixture.h"
+#include "tests/mixmodel/support/BlockTextTool.h"
 #include "tests/mixmodel/support/XmlForm.h"
 #include "tests/support/ArchiveKinds.h"
 #include "tests/support/TestPaths.h"
@@ -18,16 +19,6 @@ using boost::serialization::make_nvp;
 namespace
 {
 const std::string envelopePath = "/boost_serialization/Automation/AutomationMap/item/second/Envelope";
-
-std::string blockText(const std::vector<std::string>& arguments)
-{
-    std::vector<std::string> all{std::string(VANTRELLE_TEST_SOURCE_DIR) + "/support/block_text.py"};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::string answer = runTool("python3", all);
-    if (!answer.empty() && answer.back() == '\n')
-        answer.pop_back();
-    return answer;
-}
 
 // A knob automated over 0 ... 4000 with its gain at 0.123 from 0 and 1.0 from 1000.
 class AutomationArchive : public ::testing::Test
@@ -79,8 +70,8 @@ std::string withTextEnvelope(const std::string& xml, const std::string& text)
 TEST_F(AutomationArchive, StoredBlockHoldsDisplayValuesInTheDisplayPrecision)
 {
     const std::string text = xpathOf(xmlOf(), "string(" + envelopePath + ")");
-    EXPECT_EQ(blockText({"decode", text}), "0 -87\n1000 6");
-    EXPECT_EQ(blockText({"encode", "0", "-87", "1000", "6"}), text);
+    EXPECT_EQ(blockTextTool({"decode", text}), "0 -87\n1000 6");
+    EXPECT_EQ(blockTextTool({"encode", "0", "-87", "1000", "6"}), text);
 }
 
 TEST_F(AutomationArchive, StructuredFlagWritesOnePosValNodePerPoint)
@@ -93,7 +84,7 @@ TEST_F(AutomationArchive, StructuredFlagWritesOnePosValNodePerPoint)
 
 TEST_F(AutomationArchive, LoadedDisplayValuesAreNormalisedThroughTheParameter)
 {
-    const std::string text = blockText({"encode", "0", "6", "500", "-100"});
+    const std::string text = blockTextTool({"encode", "0", "6", "500", "-100"});
     AutomatedAudioProcess loaded;
     load(withTextEnvelope(xmlOf(), text), loaded);
     const auto points = gainPoints(loaded);

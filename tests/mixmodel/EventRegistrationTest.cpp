@@ -1,5 +1,6 @@
 // Every creator and export key registered so far must survive the link: the registrations live in
 // a static library, where an unreferenced object file would be dropped with them.
+#include "mixmodel/archive/AudioClipArchiveIdentity.h"
 #include "mixmodel/archive/AutomationArchiveIdentity.h"
 #include "mixmodel/archive/EventArchiveIdentity.h"
 #include "mixmodel/archive/ToolArchiveIdentity.h"
@@ -34,6 +35,7 @@ const std::vector<CreatorCase>& registeredCreators()
         {"ReversalAudioProcess", typeid(ReversalAudioProcess)},
         {"Transition", typeid(TransitionAudioProcess)},
         {"AutomatedAudioProcess", typeid(AutomatedAudioProcess)},
+        {"Track", typeid(AudioClip)},
     };
     return creators;
 }
@@ -54,6 +56,7 @@ const std::vector<ExportCase>& exportedEvents()
         {archiving::schema::reversalAudioProcess.exportKey, [] { return new ReversalAudioProcess(); }},
         {archiving::schema::transitionAudioProcess.exportKey, [] { return new TransitionAudioProcess(); }},
         {archiving::schema::automatedAudioProcess.exportKey, [] { return new AutomatedAudioProcess(); }},
+        {archiving::schema::audioClip.exportKey, [] { return new AudioClip(); }},
     };
     return exported;
 }
