@@ -150,6 +150,11 @@ double AudioClip::getSourceLength()
     return positionMap ? positionMap->getOutputLength() : 0.0;
 }
 
+std::int32_t AudioClip::mapOutputToSource(int outputPosition)
+{
+    return positionMap ? positionMap->mapPosition(outputPosition, nullptr).sourcePosition : outputPosition + Offset;
+}
+
 Envelope* AudioClip::getEnvelope(int kind)
 {
     switch (kind)

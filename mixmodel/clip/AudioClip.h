@@ -154,6 +154,9 @@ public:
     bool isTransposeMode() const { return transposeMode; }
     void setTransposeMode(bool transpose) { transposeMode = transpose; }
     RelleAudioSource* getRelleAudioSource() { return positionMap.get(); }
+    // The source position that an output position plays: through the position map once the track is
+    // open (-1 inside a skipped stretch), before that the output position moved by the offset.
+    std::int32_t mapOutputToSource(int outputPosition);
     // Without the playback chain 0.
     double getSourceLength();
     AutomatedAudioProcess* getVolumeAutomation() { return volumeAutomation.get(); }
