@@ -4,9 +4,7 @@
 #include "analysis/store/PeakFileFormat.h"
 #include "foundation/files/CacheFiles.h"
 #include "foundation/files/DataFolders.h"
-
-#include <filesystem>
-#include <system_error>
+#include "foundation/files/ReplaceFile.h"
 
 namespace
 {
@@ -36,13 +34,7 @@ bool writePeakFile(std::int64_t trackKey, const juce::String& audioFilePath, con
     const juce::File target(getCacheFilePath(peakCacheFolder, audioFilePath, 0));
     if (!target.getParentDirectory().createDirectory())
         return false;
-    const juce::TemporaryFile temporary(target);
-    if (!writeCompressed(temporary.getFile(), peaks))
-        return false;
-    std::error_code error;
-    std::filesystem::rename(temporary.getFile().getFullPathName().toStdString(), target.getFullPathName().toStdString(),
-                            error);
-    if (error)
+    if (!replaceFileWith(target, [&peaks](const juce::File& beside) { return writeCompressed(beside, peaks); }))
         return false;
     PeakDataCache::getInstance()->reloadPeakData(trackKey);
     return true;

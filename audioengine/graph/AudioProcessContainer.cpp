@@ -101,6 +101,12 @@ bool AudioProcessContainer::getProcess(int index, AudioProcess** out)
     return true;
 }
 
+int AudioProcessContainer::getProcessCount()
+{
+    const std::lock_guard guard(lock);
+    return static_cast<int>(children.size());
+}
+
 void AudioProcessContainer::setParentOfProcesses(AudioProcess* parent)
 {
     for (AudioProcess* child : children)

@@ -40,6 +40,9 @@ public:
 
     // False, writing nothing, for a null `out` or an index out of range.
     bool getProcess(int index, AudioProcess** out);
+    int getProcessCount();
+    // The lock every operation on the child list takes, for a caller that walks the list as one step.
+    std::recursive_mutex& getLock() { return lock; }
     // For trees just loaded from an archive; takes no lock.
     void setParentOfProcesses(AudioProcess* parent);
 

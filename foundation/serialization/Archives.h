@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/serialization/ArchiveFlags.h"
+#include "foundation/serialization/GrowingCollections.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>

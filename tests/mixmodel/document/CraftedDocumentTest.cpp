@@ -1,0 +1,110 @@
+// Documents from other computers are outside input: whatever they hold loads with an error text or
+// loads, and never crashes or exhausts memory.
+#include "tests/mixmodel/support/MixDocumentSample.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace
+{
+juce::String sampleText()
+{
+    MixDocument document("origin");
+    fillSampleMix(document, "Crafted");
+    juce::String text;
+    document.toXmlText(text, false, false);
+    return text;
+}
+
+// The sample mix saved in its file form at `file`; returns the file's bytes.
+juce::MemoryBlock savedSampleFile(const juce::File& file)
+{
+    MixDocument document("origin");
+    fillSampleMix(document, "Crafted");
+    EXPECT_EQ(document.saveToFile(file.getFullPathName()), "");
+    juce::MemoryBlock bytes;
+    file.loadFileAsData(bytes);
+    return bytes;
+}
+
+juce::File homeFile(const char* name)
+{
+    return juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(name);
+}
+
+std::string replacedOnce(const std::string& text, const std::string& pattern, const std::string& replacement)
+{
+    return std::regex_replace(text, std::regex(pattern), replacement, std::regex_constants::format_first_only);
+}
+} // namespace
+
+TEST(CraftedDocuments, CountsFarBeyondTheirDataLoadWithAnErrorText)
+{
+    const std::string text = sampleText().toStdString();
+    for (const std::string& count : {"5000000", "4294967295", "18446744073709551615"})
+    {
+        const std::vector<std::string> crafted{
+            replacedOnce(text, "<count>3</count>", "<count>" + count + "</count>"),
+            replacedOnce(text, "<count>1</count>", "<count>" + count + "</count>"),
+        };
+        for (const std::string& document : crafted)
+        {
+            MixDocument loaded{juce::String()};
+            EXPECT_TRUE(loaded.loadFromXmlString(document, true).startsWith("Document load error ('")) << count;
+        }
+    }
+}
+
+TEST(CraftedDocuments, TruncatedTextAndFilesLoadWithAnErrorText)
+{
+    const juce::String text = sampleText();
+    for (int length = 0; length < text.length() - 30; length += 41)
+    {
+        MixDocument loaded{juce::String()};
+        EXPECT_NE(loaded.loadFromXmlString(text.substring(0, length), true), "") << length;
+    }
+
+    const juce::File file = homeFile("cut.vrk");
+    const juce::MemoryBlock bytes = savedSampleFile(file);
+    for (size_t length = 0; length < bytes.getSize(); length += 13)
+    {
+        file.replaceWithData(bytes.getData(), length);
+        MixDocument loaded{juce::String()};
+        EXPECT_NE(loaded.loadFromFile(file.getFullPathName()), "") << length;
+    }
+}
+
+TEST(CraftedDocuments, GarbledNumbersAndBytesNeverCrash)
+{
+    // Numbers steer the reader most: counts, versions, class and object ids and references.
+    const juce::String text = sampleText();
+    std::vector<int> digitPositions;
+    for (int i = 0; i < text.length(); ++i)
+        if (juce::CharacterFunctions::isDigit(text[i]))
+            digitPositions.push_back(i);
+    juce::Random random(7);
+    for (int round = 0; round < 300; ++round)
+    {
+        std::wstring garbled = text.toWideCharPointer();
+        for (int changes = 0; changes < 2; ++changes)
+            garbled[static_cast<std::size_t>(digitPositions[static_cast<std::size_t>(
+                random.nextInt(static_cast<int>(digitPositions.size())))])] = static_cast<wchar_t>('0' + random.nextInt(10));
+        MixDocument loaded{juce::String()};
+        const juce::String error = loaded.loadFromXmlString(juce::String(garbled.c_str()), true);
+        EXPECT_TRUE(error.isEmpty() || error.startsWith("Document load error ('")) << error;
+    }
+
+    const juce::File file = homeFile("garbled.vrk");
+    const juce::MemoryBlock original = savedSampleFile(file);
+    for (int round = 0; round < 100; ++round)
+    {
+        juce::MemoryBlock garbled(original);
+        garbled[random.nextInt(static_cast<int>(garbled.getSize()))] ^= static_cast<char>(1 + random.nextInt(255));
+        file.replaceWithData(garbled.getData(), garbled.getSize());
+        // A change in the zlib trailer, which the reader never reaches, still loads.
+        MixDocument loaded{juce::String()};
+        const juce::String error = loaded.loadFromFile(file.getFullPathName());
+        EXPECT_TRUE(error.isNotEmpty() || loaded.getTracks().getProcessCount() == 3) << round;
+    }
+}

@@ -1,0 +1,98 @@
+#include "tests/mixmodel/support/MixDocumentSample.h"
+#include "tests/support/FileBytes.h"
+
+#include <boost/serialization/void_cast.hpp>
+#include <boost/serialization/export.hpp>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+namespace
+{
+// A clip whose archive fails after the document has written part of itself.
+class ThrowingClip : public ReversalAudioProcess
+{
+public:
+    template <class Archive>
+    void serialize(Archive&, unsigned)
+    {
+        boost::serialization::void_cast_register<ThrowingClip, ReversalAudioProcess>();
+        throw std::runtime_error("clip archive failed");
+    }
+};
+} // namespace
+
+BOOST_CLASS_EXPORT_GUID(ThrowingClip, "ThrowingClip")
+
+namespace
+{
+struct FileWriter
+{
+    const char* name;
+    std::function<juce::String(MixDocument&, const juce::String&)> save;
+};
+
+const std::vector<FileWriter> fileWriters{
+    {"saveToFile", [](MixDocument& d, const juce::String& path) { return d.saveToFile(path); }},
+    {"saveAsXmlFile", [](MixDocument& d, const juce::String& path) { return d.saveAsXmlFile(path); }},
+    {"saveAsStructuredXmlFile",
+     [](MixDocument& d, const juce::String& path) { return d.saveAsStructuredXmlFile(path); }},
+};
+
+juce::File freshFolder(const char* name)
+{
+    const juce::File folder = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(name);
+    folder.deleteRecursively();
+    folder.createDirectory();
+    return folder;
+}
+} // namespace
+
+TEST(MixDocumentFailures, FailedSaveKeepsTheEarlierFileAndLeavesNothingBesideIt)
+{
+    for (const FileWriter& writer : fileWriters)
+    {
+        const juce::File folder = freshFolder("saves");
+        const juce::File target = folder.getChildFile("mix.vrk");
+        MixDocument document("origin");
+        fillSampleMix(document, "Saved before");
+        ASSERT_EQ(writer.save(document, target.getFullPathName()), "") << writer.name;
+        const auto before = fileBytes(target);
+
+        document.getTracks().addProcess(new ThrowingClip());
+        EXPECT_EQ(writer.save(document, target.getFullPathName()), "clip archive failed") << writer.name;
+        EXPECT_EQ(fileBytes(target), before) << writer.name;
+        EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1) << writer.name;
+    }
+}
+
+TEST(MixDocumentFailures, SaveIntoAMissingFolderReportsAndCreatesNothing)
+{
+    const juce::File missing = freshFolder("absent").getChildFile("no/such/mix.vrk");
+    MixDocument document("origin");
+    for (const FileWriter& writer : fileWriters)
+        EXPECT_NE(writer.save(document, missing.getFullPathName()), "") << writer.name;
+    EXPECT_FALSE(missing.getParentDirectory().exists());
+}
+
+TEST(MixDocumentFailures, MeasuringADocumentThatCannotBeWrittenGivesZero)
+{
+    MixDocument document("origin");
+    fillSampleMix(document, "Mix");
+    EXPECT_GT(document.measureBlobSize(), 0);
+    document.getTracks().addProcess(new ThrowingClip());
+    EXPECT_EQ(document.measureBlobSize(), 0);
+}
+
+TEST(MixDocumentFailures, LoadingWhatIsNoDocumentReportsAnError)
+{
+    const juce::File folder = freshFolder("loads");
+    const juce::File garbage = folder.getChildFile("garbage.vrk");
+    garbage.replaceWithText("this is not a mix");
+    MixDocument document("origin");
+    EXPECT_NE(document.loadFromFile(garbage.getFullPathName()), "");
+    EXPECT_NE(document.loadFromFile(folder.getChildFile("missing.vrk").getFullPathName()), "");
+    EXPECT_TRUE(document.loadFromXmlFile(garbage.getFullPathName(), true).startsWith("Document load error ('"));
+    EXPECT_TRUE(document.loadFromXmlString("<MixDocument/>", true).startsWith("Document load error ('"));
+}
