@@ -2,6 +2,7 @@
 
 #include "audioengine/effects/DelayAudioProcess.h"
 #include "audioengine/effects/FxAudioProcess.h"
+#include "audioengine/graph/ForEachChild.h"
 #include "mixmodel/automation/AutomatedAudioProcess.h"
 
 #include <vector>
@@ -10,14 +11,7 @@ namespace
 {
 using vexolin::audioengine::AudioProcess;
 using vexolin::audioengine::AudioProcessContainer;
-
-template <typename Each>
-void forEachChild(AudioProcessContainer& container, Each each)
-{
-    AudioProcess* child = nullptr;
-    for (int index = 0; container.getProcess(index, &child); ++index)
-        each(child);
-}
+using vexolin::audioengine::forEachChild;
 
 bool isInactiveDelayOrReverb(AudioProcess* process)
 {
@@ -31,9 +25,9 @@ bool isInactiveDelayOrReverb(AudioProcess* process)
 void removeFromTool(AutomatedAudioProcess& tool)
 {
     std::vector<AudioProcess*> inactive;
-    forEachChild(tool, [&](AudioProcess* effect) {
-        if (isInactiveDelayOrReverb(effect))
-            inactive.push_back(effect);
+    forEachChild(tool, [&](AudioProcess& effect) {
+        if (isInactiveDelayOrReverb(&effect))
+            inactive.push_back(&effect);
     });
     // The document is not playing: the effects can go at once, not through the message thread.
     for (AudioProcess* effect : inactive)
@@ -44,10 +38,10 @@ void removeFromTool(AutomatedAudioProcess& tool)
 
 void removeInactiveEffects(AudioProcessContainer& clips)
 {
-    forEachChild(clips, [](AudioProcess* clip) {
-        if (auto* clipProcesses = dynamic_cast<AudioProcessContainer*>(clip))
-            forEachChild(*clipProcesses, [](AudioProcess* process) {
-                if (auto* tool = dynamic_cast<AutomatedAudioProcess*>(process))
+    forEachChild(clips, [](AudioProcess& clip) {
+        if (auto* clipProcesses = dynamic_cast<AudioProcessContainer*>(&clip))
+            forEachChild(*clipProcesses, [](AudioProcess& process) {
+                if (auto* tool = dynamic_cast<AutomatedAudioProcess*>(&process))
                     removeFromTool(*tool);
             });
     });

@@ -1,6 +1,10 @@
 #include "musicdb/upgrade/StoredMixDocuments.h"
 
+#include "mixmodel/document/MixDocument.h"
+#include "musicdb/upgrade/InactiveEffects.h"
 #include "musicdb/upgrade/UpgradeStep.h"
+
+#include <stdexcept>
 
 namespace
 {
@@ -18,22 +22,20 @@ juce::String readDocumentText(MusicRepository& repository, const MusicRepository
     return bytes.toString();
 }
 
-// Runs work in a savepoint of the transaction, so that a failure rolls back what it wrote.
+// Runs work in a savepoint of the transaction; a failure rolls back what it wrote and ends there.
 template <typename Work>
-bool inSavepoint(MusicDatabase& database, const ScopedTransaction& transaction, Work work)
+void inSavepoint(MusicDatabase& database, const ScopedTransaction& transaction, Work work)
 {
     database.exec(transaction, "SAVEPOINT mix_conversion;");
     try
     {
         work();
         database.exec(transaction, "RELEASE mix_conversion;");
-        return true;
     }
     catch (...)
     {
         database.exec(transaction, "ROLLBACK TO mix_conversion;");
         database.exec(transaction, "RELEASE mix_conversion;");
-        return false;
     }
 }
 } // namespace
@@ -41,16 +43,42 @@ bool inSavepoint(MusicDatabase& database, const ScopedTransaction& transaction, 
 std::optional<int> storedMixLengthInSeconds(MusicRepository& repository, const MusicRepository::AnyLock& lock,
                                             const ScopedTransaction& transaction, juce::int64 mixId)
 {
-    return std::nullopt;
+    try
+    {
+        MixDocument document({});
+        const auto blob = repository.openMixContentBlob(lock, transaction, mixId);
+        if (document.loadFromBlob(*blob).isNotEmpty())
+            return std::nullopt;
+        return document.getLengthInSeconds();
+    }
+    catch (...)
+    {
+        return std::nullopt;
+    }
 }
 
-bool convertStoredMix(MusicRepository& repository, const MusicRepository::WriteLock& lock,
-                      ScopedTransaction& transaction, juce::int64 mixId)
+juce::String saveMixDocument(MixDocument& document, DbBlob& blob)
 {
-    return inSavepoint(repository.getDatabase(), transaction, [&] {
+    return document.saveToBlob(blob);
+}
+
+void convertStoredMix(MusicRepository& repository, const MusicRepository::WriteLock& lock,
+                      ScopedTransaction& transaction, juce::int64 mixId, const MixDocumentSave& save)
+{
+    inSavepoint(repository.getDatabase(), transaction, [&] {
         const juce::String text = readDocumentText(repository, lock, transaction, mixId);
         if (text.isEmpty())
             return;
+        MixDocument document({});
+        if (document.loadFromXmlString(text, false).isNotEmpty())
+            return;
+        removeInactiveEffects(document.getTracks());
+        const int size = document.measureBlobSize();
+        if (size <= 0)
+            throw std::runtime_error("the mix document cannot be written");
+        const auto blob = repository.createMixContentBlob(lock, transaction, mixId, size);
+        if (const juce::String error = save(document, *blob); error.isNotEmpty())
+            throw std::runtime_error(error.toStdString());
     });
 }
 
