@@ -1,5 +1,7 @@
 #include "musicdb/upgrade/StoredMixDocuments.h"
 
+// Stored documents may hold effects: their archive forms must be in the program.
+#include "audioengine/archive/EffectArchive.h"
 #include "mixmodel/document/MixDocument.h"
 #include "musicdb/upgrade/InactiveEffects.h"
 #include "musicdb/upgrade/UpgradeStep.h"

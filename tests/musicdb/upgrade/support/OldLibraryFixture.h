@@ -43,8 +43,9 @@ struct OldTrack
 };
 
 // An older library in a folder of the test's own: "music.db" with three tracks, two mixes (one dated
-// "12 Mar 2008 14.30", one with a date that does not parse) and two cases, and audio files for the
-// tracks that have them. Computer libraries name the audio files by full path, device libraries by
+// "12 Mar 2008 14.30", one with a date that does not parse; their documents, of 200 and 95.5
+// seconds, as XML text with an automated tool holding a switched-off delay, a delay that is on and
+// a switched-off reverb) and two cases, and audio files for the tracks that have them. Computer libraries name the audio files by full path, device libraries by
 // "/vrdb_tracks/" and the file name.
 class OldLibraryFixture : public testing::Test
 {
