@@ -1,5 +1,6 @@
 // The upgrade of a version-666 library of 100,000 tracks (each with a structured content, moved into
-// an analysis file of its own) and 1000 mixes: the seconds of each step (counters step1 to step11,
+// an analysis file of its own) and 1000 mixes (each a document of one clip with an automated tool of
+// three effects, converted by step 3 and measured by step 6): the seconds of each step (counters step1 to step11,
 // from its "Initializing" to its "Finalizing") and of the VACUUM that compacts the file afterwards.
 #include "musicdb/repository/MusicRepository.h"
 #include "musicdb/upgrade/IConvert.h"
@@ -73,12 +74,21 @@ void fillLibrary(const juce::File& file)
         sqlite3_reset(track);
     }
     sqlite3_finalize(track);
+    sqlite3_stmt* mix = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO mixes (name, date_created, times_played, structured_ct) VALUES (?, "
+                       "'12 Mar 2008 14.30', 0, ?);",
+                       -1, &mix, nullptr);
     for (int i = 0; i < mixCount; ++i)
     {
-        const juce::String sql = "INSERT INTO mixes (name, date_created, times_played, structured_ct) VALUES ('Mix "
-                                 + juce::String(i) + "', '12 Mar 2008 14.30', 0, CAST('<mix/>' AS BLOB));";
-        sqlite3_exec(db, sql.toRawUTF8(), nullptr, nullptr, nullptr);
+        const juce::String name = "Mix " + juce::String(i);
+        const juce::String document = oldMixDocument(name, 600.0);
+        sqlite3_bind_text(mix, 1, name.toRawUTF8(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_blob(mix, 2, document.toRawUTF8(), int(document.getNumBytesAsUTF8()), SQLITE_TRANSIENT);
+        sqlite3_step(mix);
+        sqlite3_reset(mix);
     }
+    sqlite3_finalize(mix);
     sqlite3_exec(db, "COMMIT TRANSACTION;", nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }

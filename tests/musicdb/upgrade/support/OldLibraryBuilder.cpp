@@ -1,5 +1,10 @@
 #include "tests/musicdb/upgrade/support/OldLibraryBuilder.h"
 
+#include "audioengine/effects/DelayAudioProcess.h"
+#include "audioengine/effects/FxAudioProcess.h"
+#include "mixmodel/automation/AutomatedAudioProcess.h"
+#include "mixmodel/clip/AudioClip.h"
+#include "mixmodel/document/MixDocument.h"
 #include "musicdb/database/DatabaseFile.h"
 #include "musicdb/database/MusicSchema.h"
 #include "musicdb/database/ScopedTransaction.h"
@@ -44,6 +49,15 @@ const std::map<int, juce::StringArray> undoneSteps{
       "ALTER TABLE tracks DROP COLUMN ind_album;", "ALTER TABLE tracks DROP COLUMN ind_artist;",
       "ALTER TABLE tracks DROP COLUMN ind_title;"}},
 };
+
+template <typename Effect>
+void addEffect(AutomatedAudioProcess& tool, const char* name, bool active)
+{
+    auto* effect = new Effect(name);
+    effect->setActive(active);
+    tool.addProcess(effect);
+}
+
 } // namespace
 
 void executeOnFile(const juce::File& file, const juce::StringArray& statements)
@@ -65,4 +79,22 @@ void makeOldSchema(const juce::File& file, int version)
             statements.addArray(undone->second);
     statements.add("PRAGMA user_version(" + juce::String(version) + ");");
     executeOnFile(file, statements);
+}
+
+juce::String oldMixDocument(const juce::String& name, double seconds)
+{
+    MixDocument document({});
+    document.setDocumentName(name);
+    auto* clip = new AudioClip("Clip");
+    clip->setStoredLength(seconds * 44100.0);
+    auto* tool = new AutomatedAudioProcess();
+    tool->setLength(44100.0);
+    addEffect<vexolin::audioengine::DelayAudioProcess>(*tool, "Delay", false);
+    addEffect<vexolin::audioengine::DelayAudioProcess>(*tool, "Delay", true);
+    addEffect<vexolin::audioengine::FxAudioProcess>(*tool, "Reverb", false);
+    clip->addProcess(tool);
+    document.getTracks().addProcess(clip);
+    juce::String text;
+    document.toXmlText(text, false, false);
+    return text;
 }

@@ -12,3 +12,8 @@ void makeOldSchema(const juce::File& file, int version);
 
 // Runs statements on the file in one committed transaction.
 void executeOnFile(const juce::File& file, const juce::StringArray& statements);
+
+// A mix document as older files stored it (XML text written by the mix model): one clip of the given
+// length holding an automated tool with a switched-off delay, a delay that is on and a switched-off
+// reverb.
+juce::String oldMixDocument(const juce::String& name, double seconds);

@@ -1,10 +1,5 @@
 #include "tests/musicdb/upgrade/support/OldLibraryFixture.h"
 
-#include "audioengine/effects/DelayAudioProcess.h"
-#include "audioengine/effects/FxAudioProcess.h"
-#include "mixmodel/automation/AutomatedAudioProcess.h"
-#include "mixmodel/clip/AudioClip.h"
-#include "mixmodel/document/MixDocument.h"
 #include "musicdb/database/SqlText.h"
 #include "musicdb/repository/MusicRepository.h"
 #include "tests/musicdb/upgrade/support/OldLibraryBuilder.h"
@@ -22,34 +17,6 @@ struct OldMix
 };
 
 const OldMix oldMixes[] = {{"Mix One", "12 Mar 2008 14.30", 3, 200.0}, {"Mix 'Two'", "Spring 2008", 0, 95.5}};
-
-template <typename Effect>
-void addEffect(AutomatedAudioProcess& tool, const char* name, bool active)
-{
-    auto* effect = new Effect(name);
-    effect->setActive(active);
-    tool.addProcess(effect);
-}
-
-// As the mix model writes it: one clip of the given length holding an automated tool with a
-// switched-off delay, a delay that is on and a switched-off reverb.
-juce::String oldMixDocument(const OldMix& mix)
-{
-    MixDocument document({});
-    document.setDocumentName(mix.name);
-    auto* clip = new AudioClip("Clip");
-    clip->setStoredLength(mix.seconds * 44100.0);
-    auto* tool = new AutomatedAudioProcess();
-    tool->setLength(44100.0);
-    addEffect<vexolin::audioengine::DelayAudioProcess>(*tool, "Delay", false);
-    addEffect<vexolin::audioengine::DelayAudioProcess>(*tool, "Delay", true);
-    addEffect<vexolin::audioengine::FxAudioProcess>(*tool, "Reverb", false);
-    clip->addProcess(tool);
-    document.getTracks().addProcess(clip);
-    juce::String text;
-    document.toXmlText(text, false, false);
-    return text;
-}
 
 juce::String sqlNumber(double value)
 {
@@ -112,7 +79,7 @@ void OldLibraryFixture::makeLibrary(int version, bool isDevice, const juce::Stri
     for (const auto& mix : oldMixes)
         rows.add("INSERT INTO mixes (name, date_created, times_played, structured_ct) VALUES (" + quoteSql(mix.name)
                  + ", " + (version < firstIntegerDateVersion ? quoteSql(mix.date) : juce::String("0")) + ", "
-                 + juce::String(mix.timesPlayed) + ", " + hexBlob(oldMixDocument(mix))
+                 + juce::String(mix.timesPlayed) + ", " + hexBlob(oldMixDocument(mix.name, mix.seconds))
                  + ");");
     rows.addArray({"INSERT INTO mixtracks (mix_id, track_id) VALUES (1, 1);",
                    "INSERT INTO mixtracks (mix_id, track_id) VALUES (1, 2);",
