@@ -159,6 +159,11 @@ double AudioClip::getSourceLength()
     return track != nullptr ? static_cast<double>(track->lengthInSamples) / sampleRateRatio : 0.0;
 }
 
+std::int32_t AudioClip::mapOutputToSource(int outputPosition)
+{
+    return positionMap ? positionMap->mapPosition(outputPosition, nullptr).sourcePosition : outputPosition + Offset;
+}
+
 Envelope* AudioClip::getEnvelope(int kind)
 {
     switch (kind)

@@ -165,6 +165,9 @@ public:
     bool isTransposeMode() const { return transposeMode; }
     void setTransposeMode(bool transpose) { transposeMode = transpose; }
     RelleAudioSource* getRelleAudioSource() { return positionMap.get(); }
+    // The source position that an output position plays: through the position map once the track is
+    // open (-1 inside a skipped stretch), before that the output position moved by the offset.
+    std::int32_t mapOutputToSource(int outputPosition);
     // The position map's output length; before there is one the track's frames in engine samples; 0 unloaded.
     double getSourceLength();
     AutomatedAudioProcess* getVolumeAutomation() { return volumeAutomation.get(); }

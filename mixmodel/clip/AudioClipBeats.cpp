@@ -3,7 +3,6 @@
 #include "analysis/store/TrackAnalysedData.h"
 #include "audioengine/stretch/TimeStretch.h"
 #include "mixmodel/clip/AudioClip.h"
-#include "mixmodel/positions/RelleAudioSource.h"
 
 #include <algorithm>
 #include <optional>
@@ -95,7 +94,7 @@ bool AudioClip::beatIndexAt(double position, int* index)
 {
     *index = -1;
     const int output = static_cast<int>(position);
-    const std::int32_t source = positionMap ? positionMap->mapPosition(output, nullptr).sourcePosition : output + Offset;
+    const std::int32_t source = mapOutputToSource(output);
     const auto after = std::upper_bound(beatList.begin(), beatList.end(), source,
                                         [](std::int32_t s, const beat_entry& beat) { return s < beat.position; });
     const auto i = static_cast<std::size_t>(after - beatList.begin());

@@ -2,6 +2,7 @@
 
 #include "audioengine/graph/AudioProcess.h"
 #include "audioengine/graph/EngineGlobals.h"
+#include "audioengine/graph/ForEachChild.h"
 #include "foundation/serialization/Archives.h"
 #include "foundation/serialization/ByteText.h"
 #include "mixmodel/archive/MixDocumentArchiveIdentity.h"
@@ -19,24 +20,16 @@ using vexolin::audioengine::AudioProcessContainer;
 
 namespace
 {
+using vexolin::audioengine::forEachChild;
+
 // Visits the positioned events of one container in order, holding its lock for the whole walk.
 template <class Visit>
 void forEachEvent(AudioProcessContainer& container, Visit visit)
 {
-    const std::lock_guard guard(container.getLock());
-    AudioProcess* process = nullptr;
-    for (int index = 0; container.getProcess(index, &process); ++index)
-        if (auto* event = dynamic_cast<PositionedEvent*>(process))
+    forEachChild(container, [&](AudioProcess& process) {
+        if (auto* event = dynamic_cast<PositionedEvent*>(&process))
             visit(*event);
-}
-
-template <class Visit>
-void forEachProcess(AudioProcessContainer& container, Visit visit)
-{
-    const std::lock_guard guard(container.getLock());
-    AudioProcess* process = nullptr;
-    for (int index = 0; container.getProcess(index, &process); ++index)
-        visit(*process);
+    });
 }
 } // namespace
 
@@ -108,8 +101,8 @@ bool MixDocument::prepareProcesses(int blockSize, bool realtime)
 {
     bool allPrepared = true;
     const auto prepare = [&](AudioProcess& process) { allPrepared = process.prepare(blockSize, realtime) && allPrepared; };
-    forEachProcess(tracks, prepare);
-    forEachProcess(transitions, prepare);
+    forEachChild(tracks, prepare);
+    forEachChild(transitions, prepare);
     return allPrepared;
 }
 

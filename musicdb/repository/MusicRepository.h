@@ -19,6 +19,11 @@
 
 class DiscIdDictionary;
 
+namespace tl
+{
+class IConvert;
+}
+
 // One music database file with its reader/writer lock, a cache of track records whose changes are
 // written back lazily (at flush or eviction), caches of mix and case records and cached counts.
 // Callers hold a ReadLock or WriteLock around every use and pass it as proof. Changes on a
@@ -90,6 +95,8 @@ public:
     void setDiscIdDictionary(DiscIdDictionary& dictionary);
 
     MusicDatabase& getDatabase() { return *database; }
+    int getVersion() { return database->getVersion(); }
+    void setVersion(const ScopedTransaction& transaction, int version) { database->setVersion(transaction, version); }
     bool isReadOnly() const { return readOnly; }
     bool isModified() const { return modified; }
     // Writes every dirty cached track back, one write lock and one transaction per batch of tracks.
@@ -188,6 +195,25 @@ public:
     // movedOids with old oid -> new oid of every re-inserted row.
     void moveCaseTracks(ScopedTransaction& transaction, const std::vector<juce::int64>& oids, juce::int64 targetOid,
                         std::map<juce::int64, juce::int64>& movedOids);
+
+    // The upgrade of older files, built in musicdb/upgrade/ above the mix model (it converts mix
+    // documents); callers link that target. Brings a file of version 666 to 676 to the current version
+    // in one transaction, then compacts it; a missing file is left alone. Throws tl::DbTooOldException
+    // below 666 and tl::DbTooNewException above the current version, both before any change, and
+    // std::exception when a statement fails, which leaves the file's tables as they were.
+    // deviceFolder (ending with a separator) is used for the device library only.
+    static void upgrade(tl::IConvert& sink, const juce::String& path, const juce::String& deviceFolder,
+                        bool isDevice);
+    // The upgrade's operations on an upgrade-form repository, inside the upgrade's transaction.
+    // Adds tracks.discid when the table has exactly the 35 columns it had before it.
+    void addDiscIdColumn(ScopedTransaction& transaction);
+    // Adds the later tracks, mixes and cases columns, then fills the play times of mixes (from their
+    // documents) and cases (from their tracks).
+    void addLibraryColumns(ScopedTransaction& transaction);
+    // The (location, structured_ct) pairs of every track in row order; empties the column.
+    std::vector<std::pair<juce::String, juce::String>> takeTrackContents(ScopedTransaction& transaction);
+    // Rebuilds mixes in its five-column form, its creation dates (text) turned into milliseconds.
+    void rebuildMixesTable(ScopedTransaction& transaction);
 
 private:
     using TrackTagPtr = std::shared_ptr<tl::TrackMdTag>;
