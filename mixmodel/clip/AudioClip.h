@@ -70,6 +70,7 @@ public:
         template <class Archive>
         void serialize(Archive& archive, unsigned version);
     };
+    static_assert(sizeof(speed_entry) == 12);
     // The speed map of the oldest documents.
     struct speed_entry_lite
     {
@@ -299,7 +300,8 @@ private:
     bool analysisLoaded = false;
     float normalizeFactor = 1.0f;
 
-    // The playback chain, built when the track is opened; null until then.
+    // The playback chain, built when the track is opened; null until then. A time stretcher takes
+    // its beat grid from beatList when it is made, and again whenever the analysis replaces it.
     std::unique_ptr<quellor::SeekableJuceInputStream> readerHolder;
     std::unique_ptr<RelleAudioSource> positionMap;
     std::unique_ptr<vexolin::audioengine::CaterpillarBuffer> caterpillarBuffer;
@@ -335,8 +337,6 @@ private:
     double Bpm = 120.0;
     double inverseBpm = 1.0 / 120.0;
     std::vector<beat_entry> beatList;
-    // The list the time stretcher reads.
-    std::vector<beat_entry>* beatListHandle = &beatList;
     std::int32_t Channel = -1;
     std::int32_t Offset = 0;
     bool NonInterpolated = false;
