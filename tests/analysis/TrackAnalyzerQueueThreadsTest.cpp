@@ -184,9 +184,12 @@ TEST_F(AnalyzerQueueThreads, DestroyingTheQueueStopsADecodingThreadWithoutWritin
     startQueue(1);
     ASSERT_TRUE(waitForMarker(path));
 
+    // The queue waits 1000 ms and the thread leaves after its current chunk (about 2000 ms in all on
+    // an idle machine); the bound leaves room for sanitizer builds on a loaded machine, where a
+    // thread at the lowest priority may not run for a while, and is still far below the decode.
     const auto start = juce::Time::getMillisecondCounterHiRes();
     queue.reset();
-    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 2000.0);
+    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 10000.0);
     repository->flush();
     EXPECT_EQ(row(id), before);
     EXPECT_FALSE(juce::File(getCacheFilePath(structuredContentFolder, path, 0)).exists());
