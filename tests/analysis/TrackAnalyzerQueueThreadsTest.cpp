@@ -178,7 +178,7 @@ TEST_F(AnalyzerQueueThreads, WithBackgroundAnalysisOffRefreshedTracksWaitUncount
 
 TEST_F(AnalyzerQueueThreads, DestroyingTheQueueStopsADecodingThreadWithoutWriting)
 {
-    const auto path = makeNoiseWav("long.wav", 60.0);
+    const auto path = makeNoiseWav("long.wav", 240.0);
     const auto id = addTrackAt(path);
     const auto before = row(id);
     startQueue(1);
