@@ -68,7 +68,7 @@ bool AudioClip::buildSourceChain(juce::AudioFormatReader* reader, bool asynchron
     auto* readerSource = new juce::AudioFormatReaderSource(reader, true);
     renderSource = nullptr;
     caterpillarBuffer = std::make_unique<vexolin::audioengine::CaterpillarBuffer>(this, readerSource, asynchronous, true);
-    timeStretch = std::make_unique<vexolin::audioengine::TimeStretch>(beatListHandle, false);
+    timeStretch = std::make_unique<vexolin::audioengine::TimeStretch>(&beatList, false);
     // The clip may have taken its beats before it had a chain.
     timeStretch->rebuildBeatGrid();
     sampleRateRatio = reader->sampleRate / vexolin::audioengine::getEngineSampleRate();
