@@ -132,6 +132,10 @@ public:
     // Always true; the index stays -1 after the last beat.
     bool beatIndexAt(double position, int* index) override;
 
+    // What the output manager asks of a clip whose decoded block comes back.
+    AudioClip* getSequencedClip() override { return this; }
+    std::int64_t getLibraryId() override { return localContext.getLibraryId(); }
+
     // Identity.
     LocalContext& getLocalContext() { return localContext; }
     GlobalContext& getGlobalContext() { return globalContext; }
