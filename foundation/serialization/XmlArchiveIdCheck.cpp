@@ -8,6 +8,8 @@ namespace
 {
 // Longer values are no identity a writer gives, and are cut so a crafted text cannot grow them.
 constexpr std::size_t longestKeptText = 24;
+// No element name a writer gives comes near this.
+constexpr std::size_t longestTagName = 256;
 constexpr std::int64_t noClass = -1;
 
 [[noreturn]] void refuse()
@@ -36,6 +38,13 @@ void keep(std::string& text, char c)
     if (text.size() < longestKeptText)
         text.push_back(c);
 }
+
+void keepName(std::string& name, char c)
+{
+    if (name.size() == longestTagName)
+        refuse();
+    name.push_back(c);
+}
 } // namespace
 
 template <class Char>
@@ -59,21 +68,40 @@ void XmlArchiveIdCheck<Char>::take(Char c)
     {
     case State::text:
         if (ascii == '<')
+        {
+            tagName.clear();
+            selfClosing = false;
             state = State::tagName;
+        }
         break;
     case State::tagName:
-        if (ascii == '?' || ascii == '!' || ascii == '/')
+        if (tagName.empty() && (ascii == '?' || ascii == '!'))
             state = State::skipTag;
+        else if (tagName.empty() && ascii == '/')
+            state = State::endTagName;
         else if (isSpace(c))
             state = State::betweenAttributes;
         else if (ascii == '>')
-            checkTag();
+            closeStartTag();
+        else if (ascii == '/')
+            selfClosing = true;
+        else
+            keepName(tagName, ascii);
+        break;
+    case State::endTagName:
+        if (ascii == '>')
+            closeEndTag();
+        else if (!isSpace(c))
+            keepName(tagName, ascii);
         break;
     case State::betweenAttributes:
         if (ascii == '>')
-            checkTag();
-        else if (!isSpace(c) && ascii != '/')
+            closeStartTag();
+        else if (ascii == '/')
+            selfClosing = true;
+        else if (!isSpace(c))
         {
+            selfClosing = false;
             attributeName.assign(1, ascii);
             state = State::attributeName;
         }
@@ -82,7 +110,7 @@ void XmlArchiveIdCheck<Char>::take(Char c)
         if (ascii == '=')
             state = State::beforeValue;
         else if (ascii == '>')
-            checkTag();
+            closeStartTag();
         else if (!isSpace(c))
             keep(attributeName, ascii);
         break;
@@ -118,6 +146,23 @@ void XmlArchiveIdCheck<Char>::endAttribute()
     else if (attributeName == "object_id_reference")
         tag.objectIdReference = attributeValue;
     state = State::betweenAttributes;
+}
+
+template <class Char>
+void XmlArchiveIdCheck<Char>::closeStartTag()
+{
+    checkTag();
+    if (!selfClosing)
+        openTags.push_back(tagName);
+}
+
+template <class Char>
+void XmlArchiveIdCheck<Char>::closeEndTag()
+{
+    if (openTags.empty() || openTags.back() != tagName)
+        refuse();
+    openTags.pop_back();
+    state = State::text;
 }
 
 template <class Char>

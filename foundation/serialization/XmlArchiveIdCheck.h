@@ -15,6 +15,8 @@
 // - "class_id_reference" names a class numbered before;
 // - "object_id" numbers objects "_0", "_1", ... in order;
 // - "object_id_reference" names an object numbered before whose tag gave the same class.
+// It also throws at an end tag that does not close the innermost open element: boost 1.74 compares
+// an end tag's name with the one it expects without checking the length first, reading past it.
 //
 // A SymmetricFilter: use it through boost::iostreams::symmetric_filter, e.g.
 //     in.push(boost::iostreams::symmetric_filter<XmlArchiveIdCheck<char>>(4096));
@@ -35,6 +37,7 @@ private:
     {
         text,
         tagName,
+        endTagName,
         betweenAttributes,
         attributeName,
         beforeValue,
@@ -54,8 +57,13 @@ private:
     void take(Char character);
     void endAttribute();
     void checkTag();
+    void closeStartTag();
+    void closeEndTag();
 
     State state = State::text;
+    std::string tagName;
+    bool selfClosing = false;
+    std::vector<std::string> openTags;
     std::string attributeName;
     std::string attributeValue;
     TagIdentity tag;

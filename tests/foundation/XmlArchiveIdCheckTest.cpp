@@ -27,7 +27,7 @@ bool passes(const std::string& text)
 }
 } // namespace
 
-TEST(XmlArchiveIdCheck, AcceptsTheNumberingAWriterGivesAndRefusesAnyOther)
+TEST(XmlArchiveIdCheck, AcceptsTheNumberingAndNestingAWriterGivesAndRefusesAnyOther)
 {
     const std::string head = R"(<?xml version="1.0"?><!DOCTYPE boost_serialization><a class_id="0" object_id="_0">)";
     struct Case
@@ -47,6 +47,10 @@ TEST(XmlArchiveIdCheck, AcceptsTheNumberingAWriterGivesAndRefusesAnyOther)
         {R"(<r class_id_reference="0" object_id_reference="_5"/>)", false},
         {R"(<b class_id="1x"></b>)", false},
         {R"(<b class_id="99999999999999999999999"></b>)", false},
+        {R"(<b><c/></b ><d></d>)", true},
+        {R"(<b><c></b></c>)", false},
+        {R"(<b>x</bx>)", false},
+        {R"(</b>)", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(passes(head + c.tags + "</a>"), c.accepted) << c.tags;
