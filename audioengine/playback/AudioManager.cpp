@@ -34,6 +34,7 @@ constexpr auto stopPollInterval = std::chrono::milliseconds(100);
 // The decoder thread empties its request ring within a block's decoding; past this the stop is
 // given up rather than hang the shut-down.
 constexpr int decoderStopAttempts = 1000;
+constexpr int decoderExitTimeoutMs = 2000;
 
 std::atomic<AudioManager*> currentInstance{nullptr};
 
@@ -126,8 +127,7 @@ void AudioManager::prepareForDevice(double rate, int bufferSize)
     engine.reset();
     sineInjector.setSweep(440.0, 880.0, 3.0);
     sineInjector.setLevelDb(-12.0);
-    RTDecoder::getInstance(decoderPriority, 0);
-    decoderStarted = true;
+    decoder = &RTDecoder::getInstance(decoderPriority, 0);
     deviceRunning.store(true);
 }
 
@@ -159,12 +159,15 @@ void AudioManager::stop()
 
 void AudioManager::stopDecoder()
 {
-    if (!decoderStarted)
+    if (decoder == nullptr)
         return;
     if (!stopAcknowledged.load())
         postDecoderStop();
     for (int attempt = 0; !flushDeferredPosts() && attempt < decoderStopAttempts; ++attempt)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The thread leaves its loop after the stop message; it must be gone before its object is
+    // destroyed at exit.
+    decoder->waitForThreadToExit(decoderExitTimeoutMs);
 }
 
 void AudioManager::audioDeviceIOCallbackWithContext(const float* const*, int, float* const* outputs, int,

@@ -17,6 +17,8 @@ class ExtPositionAudioProcess;
 
 namespace vexolin::audioengine
 {
+class RTDecoder;
+
 // Owns the playback graph and the one output stream. The device callback cuts each device buffer
 // into engine blocks; before each it fires subBlockSignal (decoder replies first, then the mix
 // editor's rings), then runs the engine over that slice of the output.
@@ -92,7 +94,8 @@ private:
     std::int64_t sampleClock = 0;
     SineInjectorAudioProcess sineInjector{"SineInjectorAudioProcess"};
     bool streamOpen = false;
-    bool decoderStarted = false;
+    // The decoder thread this manager started; null until the device is prepared.
+    RTDecoder* decoder = nullptr;
     std::atomic<bool> stopRequested{false};
     std::atomic<bool> stopAcknowledged{false};
     std::atomic<bool> deviceRunning{false};
