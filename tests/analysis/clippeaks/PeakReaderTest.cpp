@@ -2,6 +2,7 @@
 #include "analysis/store/PeakData.h"
 #include "analysis/store/PeakFileWriter.h"
 #include "tests/analysis/PeakFixtures.h"
+#include "tests/mixmodel/support/ClipTools.h"
 
 #include <gtest/gtest.h>
 
@@ -86,4 +87,17 @@ TEST_F(PeakReaderTest, PeakFileWrittenLaterIsPickedUp)
     ASSERT_TRUE(writePeakFile(trackKey(), audio, rampPeaks()));
     EXPECT_TRUE(reader.ensureLoaded());
     EXPECT_DOUBLE_EQ(reader.getPeakAt(1280, 128), meanOfGroups(10, 11));
+}
+
+TEST_F(PeakReaderTest, StretchSkippedByAnIgnoreToolHasNoPeak)
+{
+    ASSERT_TRUE(writePeakFile(trackKey(), audio, rampPeaks()));
+    ASSERT_TRUE(clip.openFile(audio, false));
+    auto* ignore = new IgnoreAudioProcess;
+    placeIgnore(*ignore, 1280, 2560, 3840);
+    clip.addProcess(ignore);
+    PeakReader reader(&clip);
+
+    EXPECT_DOUBLE_EQ(reader.getPeakAt(640, 128), meanOfGroups(5, 6));
+    EXPECT_EQ(reader.getPeakAt(1536, 128), 0.0);
 }
