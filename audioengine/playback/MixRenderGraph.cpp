@@ -38,6 +38,7 @@ void MixRenderGraph::renderClips(MixDocument& mix, AudioProcessBuffer& block)
         if (clip == nullptr || clip->getChannel() < 0 || clip->getChannel() > 1)
             continue;
         scratch.silent = true;
+        clip->setStereoResampler(&resamplers[clip->getChannel()]);
         clip->process(block, scratch, &blockContext, &events);
         lanes[clip->getChannel()].addFrom(scratch);
     }

@@ -4,13 +4,14 @@
 #include "audioengine/events/EventBuffer.h"
 #include "audioengine/graph/AudioProcess.h"
 #include "audioengine/processes/VolumeAudioProcess.h"
+#include "audioengine/resampling/StereoResampler.h"
 
 class MixDocument;
 
 namespace vexolin::audioengine
 {
 // What the playback graph does for the mix editor's sequencer, for one private mix away from the
-// device: each clip renders into its lane, the transitions cross-fade the two lanes, the lanes
+// device: each clip renders into its lane through the lane's resampler, the transitions cross-fade the two lanes, the lanes
 // are summed and the output volume applied. All buffers are made at construction.
 class MixRenderGraph
 {
@@ -29,7 +30,10 @@ private:
     void renderClips(MixDocument& mix, AudioProcessBuffer& block);
     void renderTransitions(MixDocument& mix);
 
+    static constexpr double resamplerMaxRate = 16.0;
+
     AudioProcessBuffer lanes[2];
+    StereoResampler resamplers[2] = {{false, resamplerMaxRate}, {false, resamplerMaxRate}};
     AudioProcessBuffer scratch{2, blockSize};
     BlockContext blockContext;
     EventBuffer events;

@@ -1,10 +1,11 @@
-// The offline renderer read as an audio file. Until clips render their tracks, a clip whose chain
-// holds a sine injector stands in for a playing clip.
+// The offline renderer read as an audio file, over clips that open a sox-made tone through the codec
+// modules and play it through the lanes' resamplers.
 #include "audioengine/graph/EngineGlobals.h"
 #include "audioengine/playback/MixAudioFormatReader.h"
-#include "audioengine/processes/SineInjectorAudioProcess.h"
 #include "mixmodel/clip/AudioClip.h"
 #include "mixmodel/document/MixDocument.h"
+#include "tests/audioengine/support/HostDecode.h"
+#include "tests/support/ToolRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,34 @@ using namespace vexolin::audioengine;
 
 namespace
 {
-// A clip on `lane` from 0 to `length` that plays a steady 1 kHz sine at -12 dB.
-AudioClip* sineClip(int lane, double length)
+// A clip's glide gain starts at 0 and has settled after this many blocks.
+constexpr int settledBlock = 250;
+
+// A clip on `lane` from 0 to `length` that is never opened: it renders nothing.
+AudioClip* placedClip(int lane, double length)
 {
     auto* clip = new AudioClip;
     clip->setChannel(lane);
     clip->setLength(length);
-    auto* sine = new SineInjectorAudioProcess("Sine");
-    sine->setSweep(1000.0, 1000.0, 1.0);
-    sine->setLevelDb(-12.0);
-    clip->addProcess(sine);
+    return clip;
+}
+
+// A stereo 1 kHz tone at -12 dB, 10 s, made by sox in the test's home folder.
+juce::File toneFile()
+{
+    const juce::File file = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("tone.wav");
+    if (!file.existsAsFile())
+        runTool("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", file.getFullPathName().toStdString(), "synth", "10",
+                        "sine", "1000", "vol", "0.25"});
+    return file;
+}
+
+// A clip on `lane` that plays the tone from 0.
+AudioClip* toneClip(int lane)
+{
+    auto* clip = new AudioClip;
+    clip->setChannel(lane);
+    EXPECT_TRUE(clip->openFile(toneFile().getFullPathName(), false));
     return clip;
 }
 
@@ -56,7 +75,7 @@ TEST(MixAudioFormatReader, ReadsAsAStereoFloatFileOfTheMixLength)
     EXPECT_EQ(reader.sampleRate, getEngineSampleRate());
     EXPECT_EQ(reader.lengthInSamples, 0);
 
-    reader.setMixDocument(mixOf({sineClip(0, 220500.0), sineClip(1, 441000.0), sineClip(0, 100.0)}));
+    reader.setMixDocument(mixOf({placedClip(0, 220500.0), placedClip(1, 441000.0), placedClip(0, 100.0)}));
     EXPECT_EQ(reader.lengthInSamples, 441000);
 }
 
@@ -72,9 +91,13 @@ TEST(MixAudioFormatReader, WithoutAMixReadingGivesZerosAndFalse)
 TEST(MixAudioFormatReader, HundredSamplesRenderOneBlockAndLeaveTheLastThirtySixAtZero)
 {
     MixAudioFormatReader reader;
-    reader.setMixDocument(mixOf({sineClip(0, 441000.0)}));
+    reader.setMixDocument(mixOf({toneClip(0)}));
     Destination destination(100);
-    ASSERT_TRUE(reader.readSamples(destination.channels, 0, 100));
+    for (int block = 0; block < settledBlock; ++block)
+        ASSERT_TRUE(reader.readSamples(destination.channels, block * 64, 64));
+    std::fill(destination.left.begin(), destination.left.end(), 7.0f);
+    std::fill(destination.right.begin(), destination.right.end(), 7.0f);
+    ASSERT_TRUE(reader.readSamples(destination.channels, settledBlock * 64, 100));
     const auto rendered = std::count_if(destination.left.begin(), destination.left.begin() + 64,
                                         [](float sample) { return sample != 0.0f && sample != 7.0f; });
     EXPECT_GT(rendered, 60);
@@ -84,6 +107,7 @@ TEST(MixAudioFormatReader, HundredSamplesRenderOneBlockAndLeaveTheLastThirtySixA
 
 TEST(MixAudioFormatReader, ClipAloneOnLaneOneComesOutChangedOnlyByTheVolume)
 {
+    const std::vector<float> tone = referenceFloats("sox", {toneFile().getFullPathName().toStdString(), "-t", "f32", "-"});
     const struct
     {
         double decibels;
@@ -92,26 +116,22 @@ TEST(MixAudioFormatReader, ClipAloneOnLaneOneComesOutChangedOnlyByTheVolume)
     for (const auto& c : cases)
     {
         MixAudioFormatReader reader;
-        reader.setMixDocument(mixOf({sineClip(1, 441000.0)}));
+        reader.setMixDocument(mixOf({toneClip(1)}));
         reader.setVolume(c.decibels);
-        SineInjectorAudioProcess reference("Reference");
-        reference.setSweep(1000.0, 1000.0, 1.0);
-        reference.setLevelDb(-12.0);
-        reference.prepare(64, false);
-        AudioProcessBuffer expected(2, 64);
-
         Destination destination(64);
-        for (int block = 0; block < 20; ++block)
+        for (int block = 0; block < settledBlock + 20; ++block)
         {
             ASSERT_TRUE(reader.readSamples(destination.channels, block * 64, 64));
-            expected.clear();
-            expected.validLength = 64;
-            reference.process(expected, expected, nullptr, nullptr);
-            if (block == 0)
-                continue; // the volume ramps to its first value over the first block
+            if (block < settledBlock)
+                continue;
             for (int i = 0; i < 64; ++i)
-                ASSERT_NEAR(destination.left[std::size_t(i)], c.gain * expected.channels[0][i], 1e-5)
+            {
+                const std::size_t frame = std::size_t(block * 64 + i);
+                ASSERT_NEAR(destination.left[std::size_t(i)], c.gain * tone[2 * frame], 1e-4)
                     << c.decibels << " dB, block " << block << " sample " << i;
+                ASSERT_NEAR(destination.right[std::size_t(i)], c.gain * tone[2 * frame + 1], 1e-4)
+                    << c.decibels << " dB, block " << block << " sample " << i;
+            }
         }
     }
 }
