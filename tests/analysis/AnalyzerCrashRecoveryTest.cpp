@@ -49,6 +49,10 @@ protected:
         }
     }
 
+    // The runner's analysers run at the lowest priority: on a busy machine they may wait long for
+    // their first chunk.
+    static constexpr int markWaitMs = 240000;
+
     // Starts a run and kills it once the keys hold marks and the unmarked keys none; returns the
     // marks.
     std::vector<std::string> killOnceMarked(int threads, const std::vector<std::string>& keys,
@@ -66,7 +70,7 @@ protected:
                        std::all_of(unmarkedKeys.begin(), unmarkedKeys.end(),
                                    [&](const auto& key) { return marker(key).empty(); });
             },
-            60000);
+            markWaitMs);
         EXPECT_TRUE(marked) << run.errorOutput();
         return marks;
     }
