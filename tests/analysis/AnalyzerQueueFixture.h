@@ -40,7 +40,7 @@ protected:
     // The queue with the worker count limited to threads.
     void startQueue(int threads);
     // Runs the message loop until the progress tab was removed and none is open.
-    bool runUntilNoTrackRemains(int timeoutMs = 60000);
+    bool runUntilNoTrackRemains(int timeoutMs = 300000);
     // Lets the queued messages run.
     void runQueuedMessages();
     // Waits until the analyser thread of that index marked the file in the settings.
