@@ -51,6 +51,7 @@ RTDecoder::~RTDecoder()
 
 void RTDecoder::run()
 {
+    loopEnded.store(false);
     bool wait = true;
     while (!threadShouldExit())
     {
@@ -63,6 +64,12 @@ void RTDecoder::run()
             wait = false;
         }
     }
+    loopEnded.store(true, std::memory_order_release);
+}
+
+bool RTDecoder::waitForLoopToEnd(int timeoutMs)
+{
+    return waitForThreadToExit(timeoutMs) && loopEnded.load(std::memory_order_acquire);
 }
 
 void RTDecoder::decodeBlock(const rtc::RTDecoderRequest* request)

@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+
 namespace vexolin::audioengine
 {
 class CaterpillarBlockManager;
@@ -20,6 +22,9 @@ public:
     ~RTDecoder() override;
 
     void run() override;
+    // Waits up to timeoutMs for the thread to end after a stop message; true once it has. The
+    // thread's own flag is read too: JUCE waits by polling, which the thread sanitizer cannot see.
+    bool waitForLoopToEnd(int timeoutMs);
 
     void decodeBlock(const rtc::RTDecoderRequest* request) override;
     void returnBlock(const rtc::BlockReturn* blockReturn) override;
@@ -31,5 +36,6 @@ private:
     explicit RTDecoder(CaterpillarBlockManager& pool);
 
     CaterpillarBlockManager& pool;
+    std::atomic<bool> loopEnded{false};
 };
 } // namespace vexolin::audioengine
