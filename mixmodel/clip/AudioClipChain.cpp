@@ -142,7 +142,11 @@ bool AudioClip::prepare(int blockSize, bool realtime)
 {
     if (!preparedOnce)
     {
-        addListener([this](PositionedEvent*, ChangeType, double) { render.resyncRequested = true; });
+        // The event announces its deletion from its own destructor, after the clip's members are gone.
+        addListener([this](PositionedEvent*, ChangeType change, double) {
+            if (change != Deleted)
+                render.resyncRequested = true;
+        });
         loadByIds(realtime);
         const int renderLength = std::max(blockSize, vexolin::audioengine::getEngineBlockSize());
         render.renderBuffer.setSize(2, renderLength);
