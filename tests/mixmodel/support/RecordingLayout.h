@@ -68,7 +68,9 @@ public:
     // Deletes an event with its item, as an edit outside the undo history would.
     void erase(PositionedEvent& event)
     {
-        entries.erase(find(event));
+        const auto entry = find(event);
+        entry->item.reset(); // the item leaves its event before the entries shift over it
+        entries.erase(entry);
         orderClips();
     }
 
