@@ -2,6 +2,8 @@
 // load), beside gzip -6 and gunzip of the same mix's narrow XML text. The counters "vs_gzip" and
 // "vs_gunzip" are the blob form's time divided by the tool's (the tool's time includes starting
 // it), "size_vs_gzip" the blob's size divided by the gzip file's.
+#include "BenchFolder.h"
+#include "SecondsOf.h"
 #include "tests/mixmodel/support/MixDocumentSample.h"
 #include "tests/support/ToolRunner.h"
 
@@ -9,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <fstream>
 
 namespace
@@ -18,12 +19,7 @@ constexpr int clipCount = 200;
 
 juce::File benchFolder()
 {
-    static const juce::File folder = [] {
-        const juce::File made = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                                    .getChildFile("mix-document-bench-" + juce::String(juce::Random::getSystemRandom().nextInt64()));
-        made.createDirectory();
-        return made;
-    }();
+    static const juce::File folder = makeBenchFolder("mix-document-bench");
     return folder;
 }
 
@@ -40,14 +36,6 @@ std::unique_ptr<MixDocument> makeLongMix()
             addTransition(*document, start, start + 10.0 * 44100.0);
     }
     return document;
-}
-
-template <typename Work>
-double secondsOf(Work work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 struct ToolSeconds

@@ -83,9 +83,8 @@ TEST(PeakLevelAnalysis, NormalisationFactorMatchesSoxStatVolumeAdjustment)
         PeakLevelAnalysis analysis;
         const auto outcome = analyse(analysis, path);
         const std::string report = runToolForReport("sox", {path, "-n", "stat"});
-        const auto at = report.find("Volume adjustment:");
-        ASSERT_NE(at, std::string::npos) << report;
-        EXPECT_NEAR(outcome.result.getNormalizeFactor(), std::stod(report.substr(at + 18)), 0.0005) << level;
+        EXPECT_NEAR(outcome.result.getNormalizeFactor(), soxStatValue(report, "Volume adjustment"), 0.0005)
+            << level << report;
     }
 }
 

@@ -1,10 +1,13 @@
 #include "StreamGraph.h"
+#include "tests/support/ToolRunner.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 using vexolin::audioengine::testing::StreamGraph;
 
@@ -27,23 +30,12 @@ void renderToWav(StreamGraph& graph, const juce::File& file, double seconds)
 }
 
 // What sox's "stat" effect reports on the file after the given effects.
-juce::String soxStat(const juce::File& file, const juce::StringArray& effects = {})
+std::string soxStat(const juce::File& file, const std::vector<std::string>& effects = {})
 {
-    juce::StringArray command{"sox", file.getFullPathName(), "-n"};
-    command.addArray(effects);
-    command.add("stat");
-    juce::ChildProcess sox;
-    if (!sox.start(command))
-        return {};
-    const juce::String report = sox.readAllProcessOutput();
-    return sox.getExitCode() == 0 ? report : juce::String();
-}
-
-// The value sox's "stat" effect prints after `label`.
-double statValue(const juce::String& report, const juce::String& label)
-{
-    const auto line = report.fromFirstOccurrenceOf(label, false, false).upToFirstOccurrenceOf("\n", false, false);
-    return line.fromFirstOccurrenceOf(":", false, false).trim().getDoubleValue();
+    std::vector<std::string> arguments{file.getFullPathName().toStdString(), "-n"};
+    arguments.insert(arguments.end(), effects.begin(), effects.end());
+    arguments.push_back("stat");
+    return runToolForReport("sox", arguments);
 }
 } // namespace
 
@@ -53,12 +45,11 @@ TEST(OfflineRender, SoxHearsTheSineAtMinusTwelveDecibelsThroughMixerVolumeAndCro
     const juce::File wavFile = juce::File(std::getenv("HOME")).getChildFile("render.wav");
     renderToWav(graph, wavFile, 2.0);
 
-    const juce::String report = soxStat(wavFile);
-    ASSERT_TRUE(report.contains("Maximum amplitude")) << report;
-    EXPECT_NEAR(statValue(report, "Maximum amplitude"), 0.251, 0.002) << report;
-    EXPECT_NEAR(statValue(report, "Minimum amplitude"), -0.251, 0.002) << report;
+    const std::string report = soxStat(wavFile);
+    EXPECT_NEAR(soxStatValue(report, "Maximum amplitude"), 0.251, 0.002) << report;
+    EXPECT_NEAR(soxStatValue(report, "Minimum amplitude"), -0.251, 0.002) << report;
 
     // sox estimates the frequency of a stereo file a factor sqrt(2) low: judge one channel.
-    const juce::String left = soxStat(wavFile, {"remix", "1"});
-    EXPECT_NEAR(statValue(left, "Rough   frequency"), 1000.0, 10.0) << left;
+    const std::string left = soxStat(wavFile, {"remix", "1"});
+    EXPECT_NEAR(soxStatValue(left, "Rough   frequency"), 1000.0, 10.0) << left;
 }

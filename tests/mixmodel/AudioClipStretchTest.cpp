@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 
 namespace
 {
@@ -21,9 +20,7 @@ constexpr int settledBlock = 200; // the glide gain starts at 0
 double roughFrequency(const juce::File& wav)
 {
     const std::string report = runToolForReport("sox", {wav.getFullPathName().toStdString(), "-n", "remix", "1", "stat"});
-    std::smatch match;
-    EXPECT_TRUE(std::regex_search(report, match, std::regex(R"(Rough\s+frequency:\s+(\d+))"))) << report;
-    return match.empty() ? 0.0 : std::stod(match[1]);
+    return soxStatValue(report, "Rough   frequency");
 }
 
 void writeWav(const juce::File& file, const std::vector<float>& samples)

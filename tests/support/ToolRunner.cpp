@@ -2,7 +2,9 @@
 
 #include <boost/process.hpp>
 
+#include <cstdlib>
 #include <iterator>
+#include <limits>
 #include <stdexcept>
 
 namespace bp = boost::process;
@@ -49,4 +51,12 @@ bool runToolQuietly(const std::string& program, const std::vector<std::string>& 
     bp::child tool(path, arguments, bp::std_out > bp::null, bp::std_err > bp::null);
     tool.wait();
     return tool.exit_code() == 0;
+}
+
+double soxStatValue(const std::string& report, const std::string& label)
+{
+    const auto at = report.find(label + ":");
+    if (at == std::string::npos)
+        return std::numeric_limits<double>::quiet_NaN();
+    return std::strtod(report.c_str() + at + label.size() + 1, nullptr);
 }

@@ -13,3 +13,7 @@ bool runToolQuietly(const std::string& program, const std::vector<std::string>& 
 
 // The same, returning what the tool wrote to standard error, where sox's stat effect reports.
 std::string runToolForReport(const std::string& program, const std::vector<std::string>& arguments);
+
+// The figure that sox's "stat" effect reports after `label` (e.g. "Maximum amplitude", "Rough   frequency");
+// NaN when the report has no such line, so that every comparison with it fails.
+double soxStatValue(const std::string& report, const std::string& label);

@@ -40,12 +40,6 @@ bool returnsWithin(std::function<void()> call, std::chrono::milliseconds limit)
     return returned.wait_for(limit) == std::future_status::ready;
 }
 
-// The value sox's stat effect prints after `label`.
-double statValue(const std::string& report, const std::string& label)
-{
-    const auto at = report.find(label);
-    return at == std::string::npos ? -1.0 : std::atof(report.c_str() + report.find(':', at) + 1);
-}
 } // namespace
 
 TEST(AudioManagerDevice, SineBelowTheMixStreamReachesTheSoundCardAndTheStopEndsInSilence)
@@ -71,8 +65,8 @@ TEST(AudioManagerDevice, SineBelowTheMixStreamReachesTheSoundCardAndTheStopEndsI
     const std::string report = runToolForReport(
         "sox", {"-t", "f32", "-r", "44100", "-c", "2", capture.getFullPathName().toStdString(), "-n", "trim", "0.1",
                 "1", "remix", "1", "stat"});
-    EXPECT_NEAR(statValue(report, "Maximum amplitude"), 0.251, 0.001) << report;
-    EXPECT_NEAR(statValue(report, "Rough   frequency"), 1000.0, 10.0) << report;
+    EXPECT_NEAR(soxStatValue(report, "Maximum amplitude"), 0.251, 0.001) << report;
+    EXPECT_NEAR(soxStatValue(report, "Rough   frequency"), 1000.0, 10.0) << report;
 
     juce::MemoryBlock bytes;
     ASSERT_TRUE(capture.loadFileAsData(bytes));

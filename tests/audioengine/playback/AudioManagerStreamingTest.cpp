@@ -1,9 +1,10 @@
-// A sox-made FLAC streamed through the whole road: a clip below "Mixer/MixStream" asks the decoder
-// thread for blocks, the callback drains the replies and hands each to the clip the mix sequencer
-// holds, and the device output is the file's audio.
+// A sox-made FLAC streamed through the whole road: a clip on a lane below "Mixer/MixStream" asks the
+// decoder thread for blocks, the callback drains the replies and hands each to the clip the mix
+// sequencer holds, and the device output is the file's audio.
 #include "PlaybackFixtures.h"
 
-#include "tests/audioengine/streaming/StreamingFixtures.h"
+#include "audioengine/resampling/StereoResampler.h"
+#include "mixmodel/clip/AudioClip.h"
 #include "tests/audioengine/support/HostDecode.h"
 #include "tests/support/FlacFixture.h"
 
@@ -17,28 +18,33 @@ using namespace playback_test;
 
 namespace
 {
-// Stands in for an audio clip on its lane: plays its buffer at the positions the stream asks for.
-class StreamedTestClip : public AudioProcess
+// Stands in for the mix sequencer's lane: owns one clip and lends it the lane's resampler for
+// each block the stream renders.
+class TestLane : public AudioProcess
 {
 public:
-    StreamedTestClip(StreamingClip& owner, juce::PositionableAudioSource* source)
-        : AudioProcess("Clip"), buffer(&owner, source, true, true)
+    explicit TestLane(const juce::File& file) : AudioProcess("Lane"), state(2, 64)
     {
+        clip.openFile(file.getFullPathName(), true);
+        clip.prepare(64, true);
     }
 
     bool prepare(int, bool) override { return true; }
-    void process(AudioProcessBuffer&, AudioProcessBuffer& out, BlockContext*, EventBuffer*) override
+    void process(AudioProcessBuffer& in, AudioProcessBuffer& out, BlockContext* context, EventBuffer* events) override
     {
-        const auto position = static_cast<juce::int64>(out.position);
-        if (out.discontinuity || position != buffer.getNextReadPosition())
-            buffer.setNextReadPosition(position);
-        juce::AudioBuffer<float> view(out.channels, 2, out.validLength);
-        buffer.getNextAudioBlock(juce::AudioSourceChannelInfo(view));
-        out.silent = false;
+        // The stream renders in place: the clip reads the block's state from a copy.
+        state.copyStateFrom(in, 0.0);
+        state.validLength = in.validLength;
+        clip.setStereoResampler(&resampler);
+        clip.process(state, out, context, events);
     }
-    std::uint32_t getTypeCode() const override { return typeCode("tclp"); }
+    std::uint32_t getTypeCode() const override { return typeCode("tlan"); }
 
-    CaterpillarBuffer buffer;
+    AudioClip clip;
+
+private:
+    StereoResampler resampler{false, StereoResampler::defaultMaxRate};
+    AudioProcessBuffer state;
 };
 } // namespace
 
@@ -47,16 +53,14 @@ TEST(AudioManagerStreamingThreads, FlacClipBelowTheMixStreamPlaysAsSoxDecodesIt)
     const juce::File flac = makeFlacFile(juce::File(std::getenv("HOME")), {16, 2, 44100, 1.5, {}});
     ASSERT_TRUE(flac.existsAsFile());
     const std::vector<float> reference = referenceFloats("sox", {flac.getFullPathName().toStdString(), "-t", "f32", "-"});
-    auto* source = streaming_test::openTrack(flac);
-    ASSERT_NE(source, nullptr);
 
+    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
     RegisteredSequencers sequencers;
-    FakeClip owner(1);
-    sequencers.mix.clips = {owner.getSequencedClip()};
     StandInDevice::State state;
     AudioManager manager(std::make_unique<StandInDevice>(state));
-    auto* clip = addToMixStream(manager, new StreamedTestClip(owner, source));
     manager.start();
+    auto* lane = addToMixStream(manager, new TestLane(flac));
+    sequencers.mix.clips = {&lane->clip};
     auto* stream = dynamic_cast<ExtPositionAudioProcess*>(manager.engine.findProcess("Mixer/MixStream"));
     ASSERT_NE(stream, nullptr);
     stream->setVinylMode(false);
@@ -77,7 +81,7 @@ TEST(AudioManagerStreamingThreads, FlacClipBelowTheMixStreamPlaysAsSoxDecodesIt)
                                   std::abs(double(right[i]) - reference[2 * played + 1])});
         // The decoder thread answers before the next device buffer.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (clip->buffer.getPendingRequests() > 0 && std::chrono::steady_clock::now() < deadline)
+        while (lane->clip.getPendingDecodeRequests() > 0 && std::chrono::steady_clock::now() < deadline)
         {
             manager.drainDecoderReplies();
             std::this_thread::sleep_for(std::chrono::microseconds(200));

@@ -215,9 +215,7 @@ TEST(TimeStretch, AStretchedSineKeepsItsPitch)
     const std::string report = runToolForReport(
         "sox", {"-t", "f32", "-r", "44100", "-c", "2", saved("sine.raw", chain.render(120000, 0.8).interleaved()), "-n",
                 "remix", "1", "stat"});
-    const auto at = report.find("Rough   frequency:");
-    ASSERT_NE(at, std::string::npos) << report;
-    EXPECT_NEAR(std::stod(report.substr(at + 18)), 1000.0, 10.0);
+    EXPECT_NEAR(soxStatValue(report, "Rough   frequency"), 1000.0, 10.0) << report;
 }
 
 // A click every 22050 samples (120 BPM) played at tempo 1.2 clicks every 18375 samples. The
