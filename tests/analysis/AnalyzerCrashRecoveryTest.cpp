@@ -94,6 +94,22 @@ protected:
         track.location = location;
         return addTrack(track);
     }
+
+    struct TwoLongTracks
+    {
+        std::string first, second;
+        juce::int64 firstId, secondId;
+    };
+
+    // Two long tracks in the library, which is then left to the runner.
+    TwoLongTracks addTwoLongTracksAndClose()
+    {
+        TwoLongTracks tracks{makeNoiseWav("first.wav", 120.0), makeNoiseWav("second.wav", 120.0), 0, 0};
+        tracks.firstId = addTrackAt(tracks.first);
+        tracks.secondId = addTrackAt(tracks.second);
+        closeLibrary();
+        return tracks;
+    }
 };
 } // namespace
 
@@ -120,11 +136,7 @@ TEST_F(AnalyzerCrashRecovery, TheTrackThatCrashedTheLastRunIsMarkedNotAnalysable
 
 TEST_F(AnalyzerCrashRecovery, TwoMarksMakeTheirTracksSuspectsThatThreadZeroAnalysesAlone)
 {
-    const auto first = makeNoiseWav("first.wav", 120.0);
-    const auto second = makeNoiseWav("second.wav", 120.0);
-    const auto firstId = addTrackAt(first);
-    const auto secondId = addTrackAt(second);
-    closeLibrary();
+    const auto [first, second, firstId, secondId] = addTwoLongTracksAndClose();
 
     killOnceMarked(2, {"LastAnalyzedTrack", "LastAnalyzedTrack1"});
     const auto log = runToTheEnd(2);
@@ -137,11 +149,7 @@ TEST_F(AnalyzerCrashRecovery, TwoMarksMakeTheirTracksSuspectsThatThreadZeroAnaly
 
 TEST_F(AnalyzerCrashRecovery, ACrashOnTheFirstSuspectMarksOnlyThatTrack)
 {
-    const auto first = makeNoiseWav("first.wav", 120.0);
-    const auto second = makeNoiseWav("second.wav", 120.0);
-    const auto firstId = addTrackAt(first);
-    const auto secondId = addTrackAt(second);
-    closeLibrary();
+    const auto [first, second, firstId, secondId] = addTwoLongTracksAndClose();
 
     killOnceMarked(2, {"LastAnalyzedTrack", "LastAnalyzedTrack1"});
     // Thread 1 stays idle while a suspect remains, so it never marks one.
