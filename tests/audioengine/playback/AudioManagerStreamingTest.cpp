@@ -23,7 +23,7 @@ namespace
 class TestLane : public AudioProcess
 {
 public:
-    explicit TestLane(const juce::File& file) : AudioProcess("Lane"), state(2, 64)
+    explicit TestLane(const juce::File& file) : AudioProcess("Lane"), rendered(2, 64)
     {
         clip.openFile(file.getFullPathName(), true);
         clip.prepare(64, true);
@@ -32,11 +32,10 @@ public:
     bool prepare(int, bool) override { return true; }
     void process(AudioProcessBuffer& in, AudioProcessBuffer& out, BlockContext* context, EventBuffer* events) override
     {
-        // The stream renders in place: the clip reads the block's state from a copy.
-        state.copyStateFrom(in, 0.0);
-        state.validLength = in.validLength;
+        // The stream renders in place: the clip renders beside the block it reads.
         clip.setStereoResampler(&resampler);
-        clip.process(state, out, context, events);
+        clip.process(in, rendered, context, events);
+        out.copyFrom(rendered);
     }
     std::uint32_t getTypeCode() const override { return typeCode("tlan"); }
 
@@ -44,7 +43,7 @@ public:
 
 private:
     StereoResampler resampler{false, StereoResampler::defaultMaxRate};
-    AudioProcessBuffer state;
+    AudioProcessBuffer rendered;
 };
 } // namespace
 
