@@ -84,38 +84,65 @@ constexpr int sectionOffset(int i)
     return (i / 2) * 128 + (i % 2) * 96;
 }
 
-// Writes one slot's V[0..63] at v from its DCT outputs, by the symmetries of the standard's cosine matrix.
-inline void expand(const float (&x)[32], float* v)
+// Turns an 8 by 8 block, eight rows of eight lanes, into each lane's eight values: three rounds of
+// shuffles that pair neighbours, then pairs, then halves.
+inline void transposeBlock(const Vector* rows, Vector (&byLane)[8][4], int block)
 {
-    for (int i = 0; i < 16; ++i)
+    Vector pairs[8], quads[8];
+    for (int i = 0; i < 8; i += 2)
     {
-        v[i] = x[16 + i];
-        v[48 + i] = -x[i];
+        pairs[i] = __builtin_shuffle(rows[i], rows[i + 1], (Indices){0, 8, 1, 9, 4, 12, 5, 13});
+        pairs[i + 1] = __builtin_shuffle(rows[i], rows[i + 1], (Indices){2, 10, 3, 11, 6, 14, 7, 15});
     }
-    v[16] = 0.0f;
-    for (int i = 17; i < 48; ++i)
-        v[i] = -x[48 - i];
+    for (int i = 0; i < 8; i += 4)
+        for (int j = 0; j < 2; ++j)
+        {
+            quads[i + 2 * j] = __builtin_shuffle(pairs[i + j], pairs[i + j + 2], (Indices){0, 1, 8, 9, 4, 5, 12, 13});
+            quads[i + 2 * j + 1] =
+                __builtin_shuffle(pairs[i + j], pairs[i + j + 2], (Indices){2, 3, 10, 11, 6, 7, 14, 15});
+        }
+    for (int i = 0; i < 4; ++i)
+    {
+        byLane[i][block] = __builtin_shuffle(quads[i], quads[i + 4], (Indices){0, 1, 2, 3, 8, 9, 10, 11});
+        byLane[i + 4][block] = __builtin_shuffle(quads[i], quads[i + 4], (Indices){4, 5, 6, 7, 12, 13, 14, 15});
+    }
+}
+
+// Writes one slot's V[0..63] at v from its DCT outputs x[0..31], by the symmetries of the standard's
+// cosine matrix: V[0..15] = x[16..31], V[16] = 0, V[17..47] = -x[31..1], V[48..63] = -x[0..15]. Whole
+// vectors are stored, so that the window's loads of them are forwarded from the stores.
+inline void expand(const Vector (&x)[4], float* v)
+{
+    const Vector zero = {};
+    // The first's lowest value, then the second's top seven in reverse.
+    const Indices firstThenReversed = {0, 15, 14, 13, 12, 11, 10, 9};
+    auto* out = reinterpret_cast<Vector*>(v);
+    out[0] = x[2];
+    out[1] = x[3];
+    out[2] = __builtin_shuffle(-x[3], zero, (Indices){8, 7, 6, 5, 4, 3, 2, 1});
+    out[3] = -__builtin_shuffle(x[3], x[2], firstThenReversed);
+    out[4] = -__builtin_shuffle(x[2], x[1], firstThenReversed);
+    out[5] = -__builtin_shuffle(x[1], x[0], firstThenReversed);
+    out[6] = -x[0];
+    out[7] = -x[1];
 }
 
 // Output sample j of the newest slot is the sum over the 16 window sections of window times V; the
-// 32 samples as four vectors of eight.
+// 32 samples as four vectors of eight. Even and odd sections sum apart, so that eight chains of
+// multiply-adds run side by side.
 inline void window(const float* ring, int writePosition, Vector (&sums)[4])
 {
-    Vector sum0 = {}, sum1 = {}, sum2 = {}, sum3 = {};
+    Vector partial[2][4] = {};
 #pragma GCC unroll 16
     for (int i = 0; i < 16; ++i)
     {
         const auto* section = reinterpret_cast<const Vector*>(ring + ((writePosition + sectionOffset(i)) & 1023));
         const auto* coefficients = reinterpret_cast<const Vector*>(synthesisWindow.data() + 32 * i);
-        sum0 += coefficients[0] * section[0];
-        sum1 += coefficients[1] * section[1];
-        sum2 += coefficients[2] * section[2];
-        sum3 += coefficients[3] * section[3];
+        for (int j = 0; j < 4; ++j)
+            partial[i % 2][j] += coefficients[j] * section[j];
     }
-    sums[0] = sum0;
-    sums[1] = sum1;
-    sums[2] = sum2;
-    sums[3] = sum3;
+    for (int j = 0; j < 4; ++j)
+        sums[j] = partial[0][j] + partial[1][j];
 }
 
 // The processor-specific clones are picked by a resolver that the loader runs before the thread
@@ -136,10 +163,9 @@ VANTRELLE_SIMD_CLONES void synthesizeBatch(const SubbandLanes& lanes, int slots,
     for (int k = 0; k < 32; ++k)
         in[k] = *reinterpret_cast<const Vector*>(lanes.rows[k]);
     dct<32>(in, transformed);
-    alignas(32) float byLane[8][32];
-    for (int m = 0; m < 32; ++m)
-        for (int lane = 0; lane < 8; ++lane)
-            byLane[lane][m] = transformed[m][lane];
+    Vector byLane[8][4];
+    for (int block = 0; block < 4; ++block)
+        transposeBlock(transformed + 8 * block, byLane, block);
 
     for (int slot = 0; slot < slots; ++slot)
     {
