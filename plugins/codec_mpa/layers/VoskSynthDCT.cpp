@@ -159,10 +159,8 @@ inline void window(const float* ring, int writePosition, Vector (&sums)[4])
 VANTRELLE_SIMD_CLONES void synthesizeBatch(const SubbandLanes& lanes, int slots, int channels,
                                            float (&rings)[2][1024], int (&writePositions)[2], float* out)
 {
-    Vector in[32], transformed[32];
-    for (int k = 0; k < 32; ++k)
-        in[k] = *reinterpret_cast<const Vector*>(lanes.rows[k]);
-    dct<32>(in, transformed);
+    Vector transformed[32];
+    dct<32>(reinterpret_cast<const Vector*>(lanes.rows), transformed);
     Vector byLane[8][4];
     for (int block = 0; block < 4; ++block)
         transposeBlock(transformed + 8 * block, byLane, block);
