@@ -78,6 +78,24 @@ struct CodedSubband
     int channelCount;
 };
 
+// One granule's samples of every coded subband, scaled by the part's factors, into the lanes of its
+// three slots. Inlined so that the reader's state stays in registers.
+[[gnu::always_inline]] inline void readGranule(MpegBitReader& bits, const CodedSubband* coded, int count,
+                                               const float (&scale)[2][32][3], int part, int channels,
+                                               SubbandLanes& lanes)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const CodedSubband& c = coded[i];
+        float samples[3];
+        readTriple(bits, *c.quant, samples);
+        float* row = lanes.rows[c.subband];
+        for (int ch = c.firstChannel; ch < c.firstChannel + c.channelCount; ++ch)
+            for (int slot = 0; slot < 3; ++slot)
+                row[slot * channels + ch] = samples[slot] * scale[ch][c.subband][part];
+    }
+}
+
 // Scale factors of one subband and channel as the selection information says they are shared.
 void readScaleFactors(MpegBitReader& bits, unsigned selection, float (&factors)[3])
 {
@@ -159,17 +177,7 @@ int L2Decoder::decodeFrame(MpegBitReader* reader, const quellor::MpegHeader* hea
     SubbandLanes lanes{};
     for (int granule = 0; granule < 12; ++granule)
     {
-        const int part = granule / 4;
-        for (int i = 0; i < codedCount; ++i)
-        {
-            const CodedSubband& c = coded[i];
-            float samples[3];
-            readTriple(*bits, *c.quant, samples);
-            float* row = lanes.rows[c.subband];
-            for (int ch = c.firstChannel; ch < c.firstChannel + c.channelCount; ++ch)
-                for (int slot = 0; slot < 3; ++slot)
-                    row[slot * channels + ch] = samples[slot] * scale[ch][c.subband][part];
-        }
+        readGranule(*bits, coded, codedCount, scale, granule / 4, channels, lanes);
         synthesize(lanes, 3, channels, out + granule * 3 * 32 * channels);
     }
     *reader = local;
