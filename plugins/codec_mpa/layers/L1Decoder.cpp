@@ -2,6 +2,8 @@
 
 #include "plugins/codec_mpa/layers/Layer12Tables.h"
 
+#include <algorithm>
+
 namespace vosk
 {
 namespace
@@ -37,24 +39,29 @@ int L1Decoder::decodeFrame(MpegBitReader* bits, const quellor::MpegHeader* heade
             if (allocation[ch][sb] != 0)
                 scale[ch][sb] = layer12ScaleFactors[bits->read(6)];
 
-    for (int slot = 0; slot < 12; ++slot)
+    // Subbands without allocation stay 0 in every batch.
+    SubbandLanes lanes{};
+    const int batch = 8 / channels;
+    for (int first = 0; first < 12; first += batch)
     {
-        float subbands[2][32] = {};
-        for (int sb = 0; sb < 32; ++sb)
-        {
-            const int shared = sb < bound ? 0 : 1;
-            for (int ch = 0; ch < (shared ? 1 : channels); ++ch)
+        const int slots = std::min(batch, 12 - first);
+        for (int slot = 0; slot < slots; ++slot)
+            for (int sb = 0; sb < 32; ++sb)
             {
-                const int nb = allocation[ch][sb] + 1;
-                if (nb == 1)
-                    continue;
-                const float value = requantise(bits->read(nb), nb);
-                subbands[ch][sb] = value * scale[ch][sb];
-                if (shared && channels == 2)
-                    subbands[1][sb] = value * scale[1][sb];
+                float* row = lanes.rows[sb] + slot * channels;
+                const int shared = sb < bound ? 0 : 1;
+                for (int ch = 0; ch < (shared ? 1 : channels); ++ch)
+                {
+                    const int nb = allocation[ch][sb] + 1;
+                    if (nb == 1)
+                        continue;
+                    const float value = requantise(bits->read(nb), nb);
+                    row[ch] = value * scale[ch][sb];
+                    if (shared && channels == 2)
+                        row[1] = value * scale[1][sb];
+                }
             }
-        }
-        synthesizeSlot(subbands, channels, out + slot * 32 * channels);
+        synthesize(lanes, slots, channels, out + first * 32 * channels);
     }
     *count = 384 * channels;
     return 0;

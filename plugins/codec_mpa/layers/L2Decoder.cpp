@@ -51,22 +51,49 @@ struct RequantiserTable
 
 const RequantiserTable requantisers;
 
-// A subband's three samples of one granule, requantised and multiplied by scale, to out[0],
-// out[stride] and out[2 * stride]. Inlined so that the reader's state stays in registers.
-[[gnu::always_inline]] inline void readTriple(MpegBitReader& bits, const Requantiser& q, float scale, float* out,
-                                              int stride)
+// A subband's three samples of one granule, requantised: a grouped class's one code, or three codes
+// taken with one read. Inlined so that the reader's state stays in registers.
+[[gnu::always_inline]] inline void readTriple(MpegBitReader& bits, const Requantiser& q, float (&samples)[3])
 {
     if (q.groups != nullptr)
     {
-        const std::array<float, 3>& samples = q.groups[bits.read(q.bits)];
+        const std::array<float, 3>& group = q.groups[bits.read(q.bits)];
         for (int i = 0; i < 3; ++i)
-            out[i * stride] = samples[i] * scale;
+            samples[i] = group[i];
         return;
     }
-    const float a = q.factor * scale;
-    const float b = q.offset * scale;
+    const uint64_t codes = bits.readLong(3 * q.bits);
+    const uint64_t mask = (uint64_t(1) << q.bits) - 1;
     for (int i = 0; i < 3; ++i)
-        out[i * stride] = a * static_cast<float>(bits.read(q.bits)) + b;
+        samples[i] = q.factor * static_cast<float>((codes >> ((2 - i) * q.bits)) & mask) + q.offset;
+}
+
+// A subband that carries samples in this frame: for one channel, or below the joint-stereo bound's
+// shared subbands for both, each with its own scale factors.
+struct CodedSubband
+{
+    const Requantiser* quant;
+    int subband;
+    int firstChannel;
+    int channelCount;
+};
+
+// One granule's samples of every coded subband, scaled by the part's factors, into the lanes of its
+// three slots. Inlined so that the reader's state stays in registers.
+[[gnu::always_inline]] inline void readGranule(MpegBitReader& bits, const CodedSubband* coded, int count,
+                                               const float (&scale)[2][32][3], int part, int channels,
+                                               SubbandLanes& lanes)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const CodedSubband& c = coded[i];
+        float samples[3];
+        readTriple(bits, *c.quant, samples);
+        float* row = lanes.rows[c.subband];
+        for (int ch = c.firstChannel; ch < c.firstChannel + c.channelCount; ++ch)
+            for (int slot = 0; slot < 3; ++slot)
+                row[slot * channels + ch] = samples[slot] * scale[ch][c.subband][part];
+    }
 }
 
 // Scale factors of one subband and channel as the selection information says they are shared.
@@ -131,31 +158,27 @@ int L2Decoder::decodeFrame(MpegBitReader* reader, const quellor::MpegHeader* hea
             if (quant[ch][sb])
                 readScaleFactors(*bits, selection[ch][sb], scale[ch][sb]);
 
+    CodedSubband coded[64];
+    int codedCount = 0;
+    for (int sb = 0; sb < limit; ++sb)
+    {
+        if (sb >= bound)
+        {
+            if (quant[0][sb] != nullptr)
+                coded[codedCount++] = {quant[0][sb], sb, 0, channels};
+            continue;
+        }
+        for (int ch = 0; ch < channels; ++ch)
+            if (quant[ch][sb] != nullptr)
+                coded[codedCount++] = {quant[ch][sb], sb, ch, 1};
+    }
+
+    // A granule's three slots fill one batch; subbands without samples stay 0 in every granule.
+    SubbandLanes lanes{};
     for (int granule = 0; granule < 12; ++granule)
     {
-        const int part = granule / 4;
-        float slots[3][2][32] = {};
-        constexpr int slotStride = 2 * 32;
-        for (int sb = 0; sb < limit; ++sb)
-        {
-            if (sb >= bound)
-            {
-                // Both channels share the samples, each with its own scale factor.
-                if (quant[0][sb] == nullptr)
-                    continue;
-                float triple[3];
-                readTriple(*bits, *quant[0][sb], 1.0f, triple, 1);
-                for (int ch = 0; ch < channels; ++ch)
-                    for (int slot = 0; slot < 3; ++slot)
-                        slots[slot][ch][sb] = triple[slot] * scale[ch][sb][part];
-                continue;
-            }
-            for (int ch = 0; ch < channels; ++ch)
-                if (quant[ch][sb] != nullptr)
-                    readTriple(*bits, *quant[ch][sb], scale[ch][sb][part], &slots[0][ch][sb], slotStride);
-        }
-        for (int slot = 0; slot < 3; ++slot)
-            synthesizeSlot(slots[slot], channels, out + (granule * 3 + slot) * 32 * channels);
+        readGranule(*bits, coded, codedCount, scale, granule / 4, channels, lanes);
+        synthesize(lanes, 3, channels, out + granule * 3 * 32 * channels);
     }
     *reader = local;
     *count = 1152 * channels;

@@ -80,14 +80,26 @@ int L3Decoder::decodeFrame(MpegBitReader* bits, const quellor::MpegHeader* frame
             processStereo(gr);
         for (int ch = 0; ch < channels; ++ch)
             hybridSynthesis(gr, ch);
-        float* granuleOut = out + gr * 576 * channels;
-        for (int slot = 0; slot < 18; ++slot)
-            for (int ch = 0; ch < channels; ++ch)
-                synth->synthesize(ch, subbandSamples[ch] + slot, 18, 32, granuleOut + slot * 32 * channels + ch,
-                                  channels);
+        synthesizeGranule(channels, out + gr * 576 * channels);
     }
     *count = granules * 576 * channels;
     return 0;
+}
+
+// The granule's 18 slots in batches of eight lanes: subband k of slot s is subbandSamples[ch][k * 18 + s].
+void L3Decoder::synthesizeGranule(int channels, float* out)
+{
+    const int batch = 8 / channels;
+    SubbandLanes lanes{}; // the last batch's unused lanes keep the finite values of the one before
+    for (int first = 0; first < 18; first += batch)
+    {
+        const int slots = std::min(batch, 18 - first);
+        for (int k = 0; k < 32; ++k)
+            for (int slot = 0; slot < slots; ++slot)
+                for (int ch = 0; ch < channels; ++ch)
+                    lanes.rows[k][slot * channels + ch] = subbandSamples[ch][k * 18 + first + slot];
+        synth->synthesize(lanes, slots, channels, out + first * 32 * channels);
+    }
 }
 
 // Reads every granule's scale factors and spectral values before any output is made, so that a frame

@@ -16,5 +16,7 @@ private:
     // Silence of the frame's full length after a filterbank reset; the frame still counts as decoded.
     int silence(float* out, int* count);
     bool decodeMainData(int granules, int channels);
+    // Runs the granule's subband samples through the filterbank into out, interleaved by channel.
+    void synthesizeGranule(int channels, float* out);
 };
 } // namespace vosk

@@ -25,9 +25,8 @@ int Layer12Decoder::jointStereoBound(const quellor::MpegHeader& header, int subb
     return bound < subbands ? bound : subbands;
 }
 
-void Layer12Decoder::synthesizeSlot(const float (&subbands)[2][32], int channels, float* out)
+void Layer12Decoder::synthesize(const SubbandLanes& lanes, int slots, int channels, float* out)
 {
-    for (int ch = 0; ch < channels; ++ch)
-        synth->synthesize(ch, subbands[ch], 1, 32, out + ch, channels);
+    synth->synthesize(lanes, slots, channels, out);
 }
 } // namespace vosk

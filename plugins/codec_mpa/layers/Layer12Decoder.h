@@ -20,8 +20,8 @@ protected:
     bool startFrame(const quellor::MpegHeader& header, int* count);
     // Subbands below this bound carry separate samples per channel; above it, joint stereo shares them.
     static int jointStereoBound(const quellor::MpegHeader& header, int subbands);
-    // Runs 32 subband samples per channel through the filterbank, interleaving the output.
-    void synthesizeSlot(const float (&subbands)[2][32], int channels, float* out);
+    // Runs a batch of slots through the filterbank, as IVoskSynth::synthesize describes.
+    void synthesize(const SubbandLanes& lanes, int slots, int channels, float* out);
 
 private:
     std::unique_ptr<VoskSynthDCT> synth;

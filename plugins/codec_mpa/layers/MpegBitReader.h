@@ -27,6 +27,17 @@ public:
         return value;
     }
 
+    // 1 to 56 bits at once, for a caller that splits several fields from one read.
+    uint64_t readLong(int count)
+    {
+        if (cachedBits < count)
+            refill();
+        const uint64_t value = cache >> (64 - count);
+        cache <<= count;
+        cachedBits -= count;
+        return value;
+    }
+
     size_t bytePosition() const { return bitsConsumed() >> 3; }
     int bitPosition() const { return static_cast<int>(bitsConsumed() & 7); }
     size_t bitsConsumed() const { return nextByte * 8 - static_cast<size_t>(cachedBits); }
@@ -34,7 +45,7 @@ public:
     size_t length() const { return size; }
 
 private:
-    // Tops the cache up to at least 57 bits. The bits below the valid ones may already hold the next
+    // Tops the cache up to at least 56 bits. The bits below the valid ones may already hold the next
     // byte's first bits; they are that byte's own bits, so adding the byte again leaves them as they are.
     void refill()
     {

@@ -2,8 +2,10 @@
 
 #include "plugins/codec_mpa/layers/SynthesisWindow.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace vosk
@@ -39,9 +41,15 @@ template <int N> const float* factorsFor()
         return factors4.data();
 }
 
-// Unnormalised DCT-II, X[m] = sum x[k] cos(pi m (2k + 1) / 2N), by recursive halving: the even outputs
-// are the DCT of the folded sums, the odd ones neighbouring pairs of the DCT of the scaled differences.
-template <int N> inline void dct(const float* in, float* out)
+// Eight values: one per lane of a batch, or eight output samples. The type asks for no alignment, so
+// neither the ring nor the caller's output need any.
+using Vector = float __attribute__((vector_size(32), aligned(4)));
+using Indices = int __attribute__((vector_size(32)));
+
+// Unnormalised DCT-II, X[m] = sum x[k] cos(pi m (2k + 1) / 2N), of every lane at once, by recursive
+// halving: the even outputs are the DCT of the folded sums, the odd ones neighbouring pairs of the DCT
+// of the scaled differences.
+template <int N> inline void dct(const Vector* in, Vector* out)
 {
     if constexpr (N == 2)
     {
@@ -52,7 +60,7 @@ template <int N> inline void dct(const float* in, float* out)
     {
         constexpr int half = N / 2;
         const float* factors = factorsFor<N>();
-        float sums[half], differences[half], even[half], odd[half + 1];
+        Vector sums[half], differences[half], even[half], odd[half];
         for (int k = 0; k < half; ++k)
         {
             sums[k] = in[k] + in[N - 1 - k];
@@ -60,16 +68,13 @@ template <int N> inline void dct(const float* in, float* out)
         }
         dct<half>(sums, even);
         dct<half>(differences, odd);
-        // Sums of neighbours, then one interleaving pass: two simple loops that vectorise.
-        odd[half] = 0.0f;
-        float combined[half];
-        for (int m = 0; m < half; ++m)
-            combined[m] = odd[m] + odd[m + 1];
-        for (int m = 0; m < half; ++m)
+        for (int m = 0; m < half - 1; ++m)
         {
             out[2 * m] = even[m];
-            out[2 * m + 1] = combined[m];
+            out[2 * m + 1] = odd[m] + odd[m + 1];
         }
+        out[N - 2] = even[half - 1];
+        out[N - 1] = odd[half - 1];
     }
 }
 
@@ -77,6 +82,67 @@ template <int N> inline void dct(const float* in, float* out)
 constexpr int sectionOffset(int i)
 {
     return (i / 2) * 128 + (i % 2) * 96;
+}
+
+// Turns an 8 by 8 block, eight rows of eight lanes, into each lane's eight values: three rounds of
+// shuffles that pair neighbours, then pairs, then halves.
+inline void transposeBlock(const Vector* rows, Vector (&byLane)[8][4], int block)
+{
+    Vector pairs[8], quads[8];
+    for (int i = 0; i < 8; i += 2)
+    {
+        pairs[i] = __builtin_shuffle(rows[i], rows[i + 1], (Indices){0, 8, 1, 9, 4, 12, 5, 13});
+        pairs[i + 1] = __builtin_shuffle(rows[i], rows[i + 1], (Indices){2, 10, 3, 11, 6, 14, 7, 15});
+    }
+    for (int i = 0; i < 8; i += 4)
+        for (int j = 0; j < 2; ++j)
+        {
+            quads[i + 2 * j] = __builtin_shuffle(pairs[i + j], pairs[i + j + 2], (Indices){0, 1, 8, 9, 4, 5, 12, 13});
+            quads[i + 2 * j + 1] =
+                __builtin_shuffle(pairs[i + j], pairs[i + j + 2], (Indices){2, 3, 10, 11, 6, 7, 14, 15});
+        }
+    for (int i = 0; i < 4; ++i)
+    {
+        byLane[i][block] = __builtin_shuffle(quads[i], quads[i + 4], (Indices){0, 1, 2, 3, 8, 9, 10, 11});
+        byLane[i + 4][block] = __builtin_shuffle(quads[i], quads[i + 4], (Indices){4, 5, 6, 7, 12, 13, 14, 15});
+    }
+}
+
+// Writes one slot's V[0..63] at v from its DCT outputs x[0..31], by the symmetries of the standard's
+// cosine matrix: V[0..15] = x[16..31], V[16] = 0, V[17..47] = -x[31..1], V[48..63] = -x[0..15]. Whole
+// vectors are stored, so that the window's loads of them are forwarded from the stores.
+inline void expand(const Vector (&x)[4], float* v)
+{
+    const Vector zero = {};
+    // The first's lowest value, then the second's top seven in reverse.
+    const Indices firstThenReversed = {0, 15, 14, 13, 12, 11, 10, 9};
+    auto* out = reinterpret_cast<Vector*>(v);
+    out[0] = x[2];
+    out[1] = x[3];
+    out[2] = __builtin_shuffle(-x[3], zero, (Indices){8, 7, 6, 5, 4, 3, 2, 1});
+    out[3] = -__builtin_shuffle(x[3], x[2], firstThenReversed);
+    out[4] = -__builtin_shuffle(x[2], x[1], firstThenReversed);
+    out[5] = -__builtin_shuffle(x[1], x[0], firstThenReversed);
+    out[6] = -x[0];
+    out[7] = -x[1];
+}
+
+// Output sample j of the newest slot is the sum over the 16 window sections of window times V; the
+// 32 samples as four vectors of eight. Even and odd sections sum apart, so that eight chains of
+// multiply-adds run side by side.
+inline void window(const float* ring, int writePosition, Vector (&sums)[4])
+{
+    Vector partial[2][4] = {};
+#pragma GCC unroll 16
+    for (int i = 0; i < 16; ++i)
+    {
+        const auto* section = reinterpret_cast<const Vector*>(ring + ((writePosition + sectionOffset(i)) & 1023));
+        const auto* coefficients = reinterpret_cast<const Vector*>(synthesisWindow.data() + 32 * i);
+        for (int j = 0; j < 4; ++j)
+            partial[i % 2][j] += coefficients[j] * section[j];
+    }
+    for (int j = 0; j < 4; ++j)
+        sums[j] = partial[0][j] + partial[1][j];
 }
 
 // The processor-specific clones are picked by a resolver that the loader runs before the thread
@@ -87,44 +153,40 @@ constexpr int sectionOffset(int i)
 #define VANTRELLE_SIMD_CLONES __attribute__((flatten, target_clones("arch=x86-64-v3", "avx", "default")))
 #endif
 
-// One slot of one channel: the DCT of the 32 subband samples, expanded into the standard's V[0..63]
-// at the write position, then output sample j as the sum over the 16 window sections of window
-// times V, eight samples at a time in four accumulators (native vectors where the processor has AVX).
-// The vector type asks for no alignment, so the ring needs none from whoever allocates the filterbank.
-VANTRELLE_SIMD_CLONES void synthesizeSlot(float* ring, int writePosition, const float* samples, float* out,
-                                          int outputStride)
+// A batch: the DCT of all eight lanes at once, then per slot and channel in turn the V expansion at
+// the channel's next write position and the window; a stereo slot's two channels are interleaved
+// from their sums eight samples at a time.
+VANTRELLE_SIMD_CLONES void synthesizeBatch(const SubbandLanes& lanes, int slots, int channels,
+                                           float (&rings)[2][1024], int (&writePositions)[2], float* out)
 {
-    float x[32];
-    dct<32>(samples, x);
+    Vector transformed[32];
+    dct<32>(reinterpret_cast<const Vector*>(lanes.rows), transformed);
+    Vector byLane[8][4];
+    for (int block = 0; block < 4; ++block)
+        transposeBlock(transformed + 8 * block, byLane, block);
 
-    // V from the DCT outputs, by the symmetries of the standard's cosine matrix.
-    float* v = ring + writePosition;
-    for (int i = 0; i < 16; ++i)
+    for (int slot = 0; slot < slots; ++slot)
     {
-        v[i] = x[16 + i];
-        v[48 + i] = -x[i];
+        Vector sums[2][4];
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            const int position = writePositions[ch] = (writePositions[ch] - 64) & 1023;
+            expand(byLane[slot * channels + ch], rings[ch] + position);
+            window(rings[ch], position, sums[ch]);
+        }
+        auto* target = reinterpret_cast<Vector*>(out + slot * 32 * channels);
+        if (channels == 1)
+        {
+            for (int i = 0; i < 4; ++i)
+                target[i] = sums[0][i];
+            continue;
+        }
+        for (int i = 0; i < 4; ++i)
+        {
+            target[2 * i] = __builtin_shuffle(sums[0][i], sums[1][i], (Indices){0, 8, 1, 9, 2, 10, 3, 11});
+            target[2 * i + 1] = __builtin_shuffle(sums[0][i], sums[1][i], (Indices){4, 12, 5, 13, 6, 14, 7, 15});
+        }
     }
-    v[16] = 0.0f;
-    for (int i = 17; i < 48; ++i)
-        v[i] = -x[48 - i];
-
-    using Vector = float __attribute__((vector_size(32), aligned(4)));
-    Vector sum0 = {}, sum1 = {}, sum2 = {}, sum3 = {};
-#pragma GCC unroll 16
-    for (int i = 0; i < 16; ++i)
-    {
-        const auto* section = reinterpret_cast<const Vector*>(ring + ((writePosition + sectionOffset(i)) & 1023));
-        const auto* window = reinterpret_cast<const Vector*>(synthesisWindow.data() + 32 * i);
-        sum0 += window[0] * section[0];
-        sum1 += window[1] * section[1];
-        sum2 += window[2] * section[2];
-        sum3 += window[3] * section[3];
-    }
-    alignas(32) Vector sums[4] = {sum0, sum1, sum2, sum3};
-    const float* result = reinterpret_cast<const float*>(sums);
-#pragma GCC unroll 32
-    for (int j = 0; j < 32; ++j)
-        out[j * outputStride] = result[j];
 }
 } // namespace
 
@@ -135,31 +197,13 @@ VoskSynthDCT::VoskSynthDCT()
 
 void VoskSynthDCT::reset()
 {
-    for (Channel& c : channels)
-    {
-        std::fill(std::begin(c.ring), std::end(c.ring), 0.0f);
-        c.writePosition = 0;
-    }
+    for (auto& ring : rings)
+        std::fill(std::begin(ring), std::end(ring), 0.0f);
+    writePositions[0] = writePositions[1] = 0;
 }
 
-void VoskSynthDCT::synthesize(int channel, const float* subbandSamples, int inputStride, int count, float* out,
-                              int outputStride)
+void VoskSynthDCT::synthesize(const SubbandLanes& lanes, int slots, int channels, float* out)
 {
-    Channel& c = channels[channel & 1];
-    c.writePosition = (c.writePosition - 64) & 1023;
-
-    // A whole contiguous slot is taken where it lies; anything else is gathered and filled up with zeros.
-    const float* samples = subbandSamples;
-    float gathered[32];
-    if (inputStride != 1 || count < 32)
-    {
-        const int given = count < 32 ? (count > 0 ? count : 0) : 32;
-        for (int k = 0; k < given; ++k)
-            gathered[k] = subbandSamples[k * inputStride];
-        for (int k = given; k < 32; ++k)
-            gathered[k] = 0.0f;
-        samples = gathered;
-    }
-    synthesizeSlot(c.ring, c.writePosition, samples, out, outputStride);
+    synthesizeBatch(lanes, slots, channels, rings, writePositions, out);
 }
 } // namespace vosk

@@ -4,21 +4,17 @@
 
 namespace vosk
 {
-// The synthesis filterbank for two channels; the standard's 64 by 32 matrixing is a 32-point DCT.
+// The synthesis filterbank for two channels; the standard's 64 by 32 matrixing is a 32-point DCT,
+// taken for all lanes of a batch at once.
 class VoskSynthDCT : public IVoskSynth
 {
 public:
     VoskSynthDCT();
     void reset() override;
-    void synthesize(int channel, const float* subbandSamples, int inputStride, int count, float* out,
-                    int outputStride) override;
+    void synthesize(const SubbandLanes& lanes, int slots, int channels, float* out) override;
 
 private:
-    struct Channel
-    {
-        alignas(64) float ring[1024];
-        int writePosition;
-    };
-    Channel channels[2];
+    alignas(64) float rings[2][1024]; // per channel, the standard's V, newest slot at the write position
+    int writePositions[2];
 };
 } // namespace vosk
