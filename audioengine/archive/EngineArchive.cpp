@@ -28,8 +28,9 @@ struct TakenProcesses
 };
 int takenProcessesKey;
 
-// The processes whose load began since the item being loaded began, in that order, each with the
-// address of its full object, which boost keeps in the item until the item is complete.
+// The processes whose load began inside the collection items now being loaded, in that order, each
+// with the address of its full object: boost holds an item's new process by that address until the
+// item is complete.
 struct StartedProcesses
 {
     std::vector<std::pair<const void*, AudioProcess*>> started;
@@ -74,7 +75,6 @@ void loadCollectionItem(Archive& archive, AudioProcess*& item)
 
 namespace
 {
-
 // Takes each loaded child that no container of the archive holds yet, even when the load failed
 // part of the way; then throws what the load threw, or for a child refused.
 template <class Archive>
