@@ -23,6 +23,15 @@
 // boost's free loader; Archives.h includes this header so that every archive user sees them.
 namespace archiving::detail
 {
+// Loads one item. A collection that owns heap objects overloads it beside its item type (found by
+// argument lookup) to free the object of an item whose load failed part of the way: boost leaves
+// that object behind.
+template <class Archive, class Item>
+void loadCollectionItem(Archive& archive, Item& item)
+{
+    archive >> boost::serialization::make_nvp("item", item);
+}
+
 template <class Archive, class Collection>
 void loadCollectionItemByItem(Archive& archive, Collection& collection)
 {
@@ -36,7 +45,7 @@ void loadCollectionItemByItem(Archive& archive, Collection& collection)
     for (std::size_t loaded = 0; loaded < count; ++loaded)
     {
         boost::serialization::detail::stack_construct<Archive, typename Collection::value_type> item(archive, itemVersion);
-        archive >> make_nvp("item", item.reference());
+        loadCollectionItem(archive, item.reference());
         collection.push_back(std::move(item.reference()));
         archive.reset_object_address(&collection.back(), item.address());
     }
