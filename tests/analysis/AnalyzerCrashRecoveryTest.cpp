@@ -53,22 +53,27 @@ protected:
     // their first chunk.
     static constexpr int markWaitMs = 240000;
 
-    // Starts a run and kills it once the keys hold marks and the unmarked keys none; returns the
-    // marks.
+    // Starts a run and kills it once the keys hold marks and the unmarked keys none, in two readings
+    // in a row; returns the marks. A run removes the last run's marks one at a time as it starts, so
+    // a single reading could catch the file between two of those removals.
     std::vector<std::string> killOnceMarked(int threads, const std::vector<std::string>& keys,
                                             const std::vector<std::string>& unmarkedKeys = {})
     {
         auto run = start(threads);
         std::vector<std::string> marks;
+        bool heldBefore = false;
         const bool marked = waitUntil(
             [&] {
                 marks.clear();
                 for (const auto& key : keys)
                     marks.push_back(marker(key));
                 const auto empty = [](const auto& mark) { return mark.empty(); };
-                return std::none_of(marks.begin(), marks.end(), empty) &&
-                       std::all_of(unmarkedKeys.begin(), unmarkedKeys.end(),
-                                   [&](const auto& key) { return marker(key).empty(); });
+                const bool holds = std::none_of(marks.begin(), marks.end(), empty) &&
+                                   std::all_of(unmarkedKeys.begin(), unmarkedKeys.end(),
+                                               [&](const auto& key) { return marker(key).empty(); });
+                const bool held = holds && heldBefore;
+                heldBefore = holds;
+                return held;
             },
             markWaitMs);
         EXPECT_TRUE(marked) << run.errorOutput();

@@ -67,10 +67,16 @@ void releaseFifo(const std::string& path)
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
+    // The answer that ended the wait is the result: asking again could see a later state.
     const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
-    while (!done() && juce::Time::getMillisecondCounter() < end)
+    for (;;)
+    {
+        if (done())
+            return true;
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    return done();
+    }
 }
 } // namespace queuefixtures
 
