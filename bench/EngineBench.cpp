@@ -1,24 +1,75 @@
-// CPU per 64-frame engine block for mixer graphs of 1, 2 and 8 streams. The "budget_fraction"
-// counter is the share of the real-time budget of one block at 44.1 kHz (64 / 44100 s = 1.45 ms)
-// that the block costs; the console prints it with SI prefixes (172u = 0.000172).
+// CPU per 64-frame engine block for mixer graphs of 1, 2 and 8 streams, without the cost of the
+// sine generators that feed them: the same generators are run alone, alternated with the graph, and
+// their time is taken off. Prints per graph the min and median over ten runs of the graph's own
+// cost as a share of one block's real-time budget at 44.1 kHz (64 / 44100 s = 1.45 ms).
 #include "tests/audioengine/StreamGraph.h"
+#include "bench/AlternatedPairs.h"
 
-#include <benchmark/benchmark.h>
+#include <deque>
+#include <memory>
+#include <vector>
 
 namespace
 {
-constexpr double blockBudgetSeconds = 64.0 / 44100.0;
+using namespace vexolin::audioengine;
 
-void renderBlocks(benchmark::State& state)
+constexpr double blockBudgetSeconds = 64.0 / 44100.0;
+constexpr int blocksPerRun = 20000;
+constexpr int runs = 10;
+float sink = 0.0f;
+
+// The graph's generators alone: one sine injector per stream, each into its own buffer.
+struct Generators
 {
-    vexolin::audioengine::testing::StreamGraph graph(static_cast<int>(state.range(0)), 1000.0);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(graph.renderBlock().channels[0][0]);
-    state.counters["budget_fraction"] = benchmark::Counter(static_cast<double>(state.iterations()) * blockBudgetSeconds,
-                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
+    explicit Generators(int streams)
+    {
+        for (int k = 0; k < streams; ++k)
+        {
+            sines.push_back(std::make_unique<SineInjectorAudioProcess>("Sine"));
+            sines.back()->setSweep(1000.0, 1000.0, 1.0);
+            sines.back()->prepare(testing::StreamGraph::blockSize, false);
+            buffers.emplace_back(2, testing::StreamGraph::blockSize);
+        }
+    }
+    void renderBlock()
+    {
+        for (std::size_t k = 0; k < sines.size(); ++k)
+        {
+            silence.silent = true;
+            silence.validLength = testing::StreamGraph::blockSize;
+            sines[k]->process(silence, buffers[k], nullptr, nullptr);
+            sink += buffers[k].channels[0][0];
+        }
+    }
+
+    std::vector<std::unique_ptr<SineInjectorAudioProcess>> sines;
+    std::deque<AudioProcessBuffer> buffers; // buffers neither copy nor move
+    AudioProcessBuffer silence{2, testing::StreamGraph::blockSize};
+};
 } // namespace
 
-BENCHMARK(renderBlocks)->ArgName("streams")->Arg(1)->Arg(2)->Arg(8);
-
-BENCHMARK_MAIN();
+int main()
+{
+    std::printf("%-10s %14s %14s\n", "streams", "budget_min", "budget_median");
+    for (const int streams : {1, 2, 8})
+    {
+        testing::StreamGraph graph(streams, 1000.0);
+        Generators generators(streams);
+        std::vector<double> shares;
+        for (int run = 0; run < runs; ++run)
+        {
+            const double graphSeconds = alternated_pairs::secondsOf([&] {
+                for (int block = 0; block < blocksPerRun; ++block)
+                    sink += graph.renderBlock().channels[0][0];
+            });
+            const double generatorSeconds = alternated_pairs::secondsOf([&] {
+                for (int block = 0; block < blocksPerRun; ++block)
+                    generators.renderBlock();
+            });
+            shares.push_back((graphSeconds - generatorSeconds) / blocksPerRun / blockBudgetSeconds);
+        }
+        std::printf("%-10d %13.4f%% %13.4f%%\n", streams, 100.0 * *std::min_element(shares.begin(), shares.end()),
+                    100.0 * alternated_pairs::median(shares));
+    }
+    return sink == 12345.0f ? 1 : 0;
+}
