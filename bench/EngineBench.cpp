@@ -1,7 +1,8 @@
 // CPU per 64-frame engine block for mixer graphs of 1, 2 and 8 streams, without the cost of the
 // sine generators that feed them: the same generators are run alone, alternated with the graph, and
-// their time is taken off. Prints per graph the min and median over ten runs of the graph's own
-// cost as a share of one block's real-time budget at 44.1 kHz (64 / 44100 s = 1.45 ms).
+// their time is taken off: per graph, the generators' min from the graph's min and their median from
+// the graph's median over ten runs, as a share of one block's real-time budget at 44.1 kHz
+// (64 / 44100 s = 1.45 ms).
 #include "tests/audioengine/StreamGraph.h"
 #include "bench/AlternatedPairs.h"
 
@@ -14,7 +15,7 @@ namespace
 using namespace vexolin::audioengine;
 
 constexpr double blockBudgetSeconds = 64.0 / 44100.0;
-constexpr int blocksPerRun = 20000;
+constexpr int blocksPerRun = 100000;
 constexpr int runs = 10;
 float sink = 0.0f;
 
@@ -55,21 +56,25 @@ int main()
     {
         testing::StreamGraph graph(streams, 1000.0);
         Generators generators(streams);
-        std::vector<double> shares;
+        std::vector<double> graphTimes, generatorTimes;
         for (int run = 0; run < runs; ++run)
         {
-            const double graphSeconds = alternated_pairs::secondsOf([&] {
+            graphTimes.push_back(alternated_pairs::secondsOf([&] {
                 for (int block = 0; block < blocksPerRun; ++block)
                     sink += graph.renderBlock().channels[0][0];
-            });
-            const double generatorSeconds = alternated_pairs::secondsOf([&] {
+            }));
+            generatorTimes.push_back(alternated_pairs::secondsOf([&] {
                 for (int block = 0; block < blocksPerRun; ++block)
                     generators.renderBlock();
-            });
-            shares.push_back((graphSeconds - generatorSeconds) / blocksPerRun / blockBudgetSeconds);
+            }));
         }
-        std::printf("%-10d %13.4f%% %13.4f%%\n", streams, 100.0 * *std::min_element(shares.begin(), shares.end()),
-                    100.0 * alternated_pairs::median(shares));
+        const auto share = [](double graphSeconds, double generatorSeconds) {
+            return 100.0 * (graphSeconds - generatorSeconds) / blocksPerRun / blockBudgetSeconds;
+        };
+        std::printf("%-10d %13.4f%% %13.4f%%\n", streams,
+                    share(*std::min_element(graphTimes.begin(), graphTimes.end()),
+                          *std::min_element(generatorTimes.begin(), generatorTimes.end())),
+                    share(alternated_pairs::median(graphTimes), alternated_pairs::median(generatorTimes)));
     }
     return sink == 12345.0f ? 1 : 0;
 }
