@@ -4,7 +4,9 @@
 // overhead over libFLAC. Usage: flac_decode_bench [pairs] (10 when not given).
 #include "audioengine/plugin_host/AudioPluginManager.h"
 #include "bench/AlternatedPairs.h"
-#include "tests/support/FlacFixture.h"
+#include "tests/support/ToolRunner.h"
+
+#include <juce_core/juce_core.h>
 
 #include <FLAC/stream_decoder.h>
 
@@ -66,6 +68,20 @@ void decodeWithLibFlac(const juce::File& file, FloatBlocks& out)
         std::abort();
     FLAC__stream_decoder_delete(decoder);
 }
+// Pink noise beside a slow sweep, so that the encoder predicts rather than stores the samples.
+juce::File musicLikeFlac(const juce::File& folder, int bits)
+{
+    const juce::File wav = folder.getChildFile("music" + juce::String(bits) + ".wav");
+    const juce::File flac = wav.withFileExtension("flac");
+    if (!runToolQuietly("sox", {"-R", "-n", "-r", "44100", "-c", "2", "-b", std::to_string(bits),
+                                wav.getFullPathName().toStdString(), "synth", "300", "pinknoise", "sine", "60-6000",
+                                "vol", "0.5"}) ||
+        !runToolQuietly("flac", {"-s", "-f", wav.getFullPathName().toStdString(), "-o",
+                                 flac.getFullPathName().toStdString()}))
+        std::abort();
+    wav.deleteFile();
+    return flac;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -78,9 +94,7 @@ int main(int argc, char** argv)
     alternated_pairs::printHeader("libFLAC stream decoder in process, MD5 checking off");
     for (const int bits : {16, 24})
     {
-        const juce::File file = makeFlacFile(folder, {bits, 2, 44100, 300.0, {}});
-        if (!file.existsAsFile())
-            std::abort();
+        const juce::File file = musicLikeFlac(folder, bits);
         alternated_pairs::compare(
             "flac_" + std::to_string(bits) + "bit_stereo_44k", pairs, [&] { decodeThroughHost(file, blocks); },
             [&] { decodeWithLibFlac(file, blocks); });
