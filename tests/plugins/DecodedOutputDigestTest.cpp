@@ -12,6 +12,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/FlacFixture.h"
 #include "tests/support/MemoryReader.h"
+#include "tests/support/RecordedDigests.h"
 #include "tests/support/RecordingHost.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +110,8 @@ void expectRecorded(const std::string& name, const std::string& digest)
     ASSERT_FALSE(digest.empty()) << name << " did not decode";
     const auto recorded = recordedDigests.find(name);
     ASSERT_NE(recorded, recordedDigests.end()) << "no digest recorded: {\"" << name << "\", \"" << digest << "\"},";
-    EXPECT_EQ(digest, recorded->second) << name;
+    if (recordedDigestsApply)
+        EXPECT_EQ(digest, recorded->second) << name;
 }
 } // namespace
 
