@@ -1,7 +1,6 @@
-// The effects' cost per 64-sample engine block (the budget is 1.45 ms, one block at 44.1 kHz) and
-// their speed over one minute of stereo noise beside sox running its own filter, equaliser, reverb,
-// echos and tremolo on the same samples. Counters: "x_realtime" for the effect, "vs_sox" its time over sox's
-// (sox's includes starting the process and reading the file).
+// The effects' cost per 64-sample engine block as a share of its real-time budget (1.45 ms, one block
+// at 44.1 kHz): one instance, and eight streams with an instance each. No outside program does these
+// effects in process, so no peer is timed: the budget is the measure.
 #include "audioengine/buffers/AudioProcessBuffer.h"
 #include "audioengine/effects/CrushAudioProcess.h"
 #include "audioengine/effects/DelayAudioProcess.h"
@@ -13,12 +12,12 @@
 #include "audioengine/effects/TransAudioProcess.h"
 #include "audioengine/graph/EngineGlobals.h"
 #include "tests/audioengine/effects/FakeClip.h"
-#include "tests/support/ToolRunner.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>
 
-#include <chrono>
+#include <algorithm>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <random>
@@ -28,7 +27,6 @@ using namespace vexolin::audioengine;
 namespace
 {
 constexpr int blockSize = 64;
-constexpr int minuteFrames = 44100 * 60;
 constexpr int effectCount = 9;
 
 struct EffectCase
@@ -94,57 +92,6 @@ std::unique_ptr<AudioProcess> makeEffect(int index)
     return effect;
 }
 
-const std::vector<std::string>& soxEffectFor(int index)
-{
-    static const std::vector<std::vector<std::string>> effects{
-        {"lowpass", "-2", "632.4555", "0.7q", "lowpass", "-2", "632.4555", "0.7q"},
-        {"equalizer", "650", "0.7q", "4.6"},
-        {},
-        {"reverb", "50", "50"},
-        {"bass", "6", "300", "1q", "treble", "-4", "3300", "1q"},
-        {"echos", "0.8", "0.9", "500", "0.7"},
-        {"echos", "0.8", "0.9", "500", "0.7"},
-        {"echo", "0.8", "0.9", "500", "0.7"},
-        {"tremolo", "4", "100"},
-    };
-    return effects[static_cast<std::size_t>(index)];
-}
-
-// One minute of stereo noise as a raw float file, made once for the run and removed at exit.
-struct MinuteOfNoise
-{
-    juce::TemporaryFile file{".raw"};
-    std::vector<float> left, right;
-
-    MinuteOfNoise() : left(minuteFrames), right(minuteFrames)
-    {
-        std::mt19937 random(1);
-        std::uniform_real_distribution<float> sample(-0.25f, 0.25f);
-        std::vector<float> interleaved(2 * static_cast<std::size_t>(minuteFrames));
-        for (int i = 0; i < minuteFrames; ++i)
-            interleaved[2 * i] = left[i] = sample(random), interleaved[2 * i + 1] = right[i] = sample(random);
-        file.getFile().replaceWithData(interleaved.data(), interleaved.size() * sizeof(float));
-    }
-
-    static const MinuteOfNoise& get()
-    {
-        static const MinuteOfNoise noise;
-        return noise;
-    }
-};
-
-double soxSeconds(const std::vector<std::string>& effects)
-{
-    std::vector<std::string> arguments{"-t", "f32", "-r", "44100", "-c", "2",
-                                       MinuteOfNoise::get().file.getFile().getFullPathName().toStdString(),
-                                       "-t", "f32", "/dev/null"};
-    arguments.insert(arguments.end(), effects.begin(), effects.end());
-    const auto start = std::chrono::steady_clock::now();
-    if (!runToolQuietly("sox", arguments))
-        std::abort();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void perBlock(benchmark::State& state)
 {
     auto effect = makeEffect(static_cast<int>(state.range(0)));
@@ -167,35 +114,43 @@ void perBlock(benchmark::State& state)
         benchmark::Counter(1.45e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void minute(benchmark::State& state)
+// Eight streams, each with its own instance of the effect, for one 64-sample block each: the share
+// of the block's real-time budget at 44.1 kHz, min and median of ten repetitions.
+void eightStreams(benchmark::State& state)
 {
-    const int index = static_cast<int>(state.range(0));
-    const MinuteOfNoise& noise = MinuteOfNoise::get();
-    AudioProcessBuffer in(2, blockSize), out(2, blockSize);
-    double seconds = 0.0;
-    for (auto _ : state)
+    constexpr int streams = 8;
+    std::vector<std::unique_ptr<AudioProcess>> effects;
+    std::deque<AudioProcessBuffer> ins, outs; // buffers neither copy nor move
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> sample(-0.25f, 0.25f);
+    for (int k = 0; k < streams; ++k)
     {
-        auto effect = makeEffect(index);
-        const auto start = std::chrono::steady_clock::now();
-        for (int frame = 0; frame + blockSize <= minuteFrames; frame += blockSize)
-        {
-            std::copy_n(noise.left.data() + frame, blockSize, in.channels[0]);
-            std::copy_n(noise.right.data() + frame, blockSize, in.channels[1]);
-            in.validLength = blockSize;
-            in.silent = false;
-            effect->process(in, out, nullptr, nullptr);
-        }
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetLabel(effect->getName());
+        effects.push_back(makeEffect(static_cast<int>(state.range(0))));
+        ins.emplace_back(2, blockSize);
+        outs.emplace_back(2, blockSize);
+        for (int i = 0; i < blockSize; ++i)
+            ins.back().channels[0][i] = sample(random), ins.back().channels[1][i] = sample(random);
+        ins.back().validLength = blockSize;
     }
-    const double perRun = seconds / static_cast<double>(state.iterations());
-    state.counters["x_realtime"] = 60.0 / perRun;
-    if (!soxEffectFor(index).empty())
-        state.counters["vs_sox"] = perRun / soxSeconds(soxEffectFor(index));
+    for (auto _ : state)
+        for (int k = 0; k < streams; ++k)
+        {
+            ins[k].silent = false;
+            effects[k]->process(ins[k], outs[k], nullptr, nullptr);
+            benchmark::DoNotOptimize(outs[k].channels[0][0]);
+        }
+    state.SetLabel(effects.front()->getName());
+    state.counters["budget_share"] =
+        benchmark::Counter(1.45e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 } // namespace
 
 BENCHMARK(perBlock)->DenseRange(0, effectCount - 1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(minute)->DenseRange(0, effectCount - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(eightStreams)
+    ->DenseRange(0, effectCount - 1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 
 BENCHMARK_MAIN();

@@ -1,16 +1,17 @@
-// Converter throughput at three speeds beside libsamplerate's linear converter
-// (sndfile-resample -c 4), and time-stretch throughput at tempo 1.05 beside soundstretch -tempo=+5,
-// each on the same minute of stereo pink noise. The counters "vs_<tool>" are the engine's time
-// over the tool's (below 1: faster). The tools' times include starting the process and reading
-// and writing the files, which the engine, working in memory in 64-sample blocks, leaves off.
+// The converter and the time stretch in process, in 64-frame blocks over the same minute of stereo
+// pink noise, beside the libraries that do the same work, in alternated pairs: the converter at
+// speeds 0.5, 1.0001 and 2 beside libsamplerate's linear converter (src_process, SRC_LINEAR), and
+// the stretch at tempo 0.8 and 1.2 beside SoundTouch. Usage: stretch_bench [pairs] (10 when not given).
 #include "audioengine/resampling/ISRCImpl.h"
 #include "audioengine/resampling/SampleRateConverter.h"
 #include "audioengine/stretch/TimeStretch.h"
+#include "bench/AlternatedPairs.h"
 #include "tests/support/ToolRunner.h"
 
-#include <benchmark/benchmark.h>
+#include <SoundTouch.h>
+#include <samplerate.h>
 
-#include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 using namespace vexolin::audioengine;
@@ -19,115 +20,118 @@ namespace
 {
 constexpr int blockFrames = 64;
 
-struct BenchFile
+// One minute of pink noise, planar for the engine and interleaved for the libraries.
+struct Minute
 {
-    juce::TemporaryFile folder;
-    juce::File wav;
-    juce::AudioBuffer<float> samples;
+    juce::AudioBuffer<float> planar;
+    std::vector<float> interleaved;
+    int frames = 0;
 
-    BenchFile()
+    Minute()
     {
-        folder.getFile().createDirectory();
-        wav = folder.getFile().getChildFile("noise.wav");
-        if (!runToolQuietly("sox", {"-R", "-n", "-r", "44100", "-c", "2", "-b", "16", wav.getFullPathName().toStdString(),
-                                    "synth", "60", "pinknoise", "vol", "0.5"}))
-            std::abort();
-        const std::string raw = runTool("sox", {wav.getFullPathName().toStdString(), "-t", "f32", "-"});
-        const int frames = static_cast<int>(raw.size() / (2 * sizeof(float)));
-        samples.setSize(2, frames);
-        const auto* interleaved = reinterpret_cast<const float*>(raw.data());
+        const std::string raw = runTool(
+            "sox", {"-R", "-n", "-r", "44100", "-c", "2", "-t", "f32", "-", "synth", "60", "pinknoise", "vol", "0.5"});
+        frames = int(raw.size() / (2 * sizeof(float)));
+        interleaved.resize(2 * std::size_t(frames));
+        std::memcpy(interleaved.data(), raw.data(), interleaved.size() * sizeof(float));
+        planar.setSize(2, frames);
         for (int i = 0; i < frames; ++i)
             for (int channel = 0; channel < 2; ++channel)
-                samples.setSample(channel, i, interleaved[2 * i + channel]);
+                planar.setSample(channel, i, interleaved[2 * std::size_t(i) + std::size_t(channel)]);
     }
-    ~BenchFile() { folder.getFile().deleteRecursively(); }
-
-    static BenchFile& get()
-    {
-        static BenchFile file;
-        return file;
-    }
-
-    std::string path() const { return wav.getFullPathName().toStdString(); }
-    std::string output() const { return folder.getFile().getChildFile("out.wav").getFullPathName().toStdString(); }
 };
 
-// The best of three runs of a tool.
-double toolSeconds(const std::string& program, const std::vector<std::string>& arguments)
-{
-    double best = 1e9;
-    for (int run = 0; run < 3; ++run)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        if (!runToolQuietly(program, arguments))
-            std::abort();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
+float sink = 0.0f; // keeps the outputs alive
 
-// Plays the whole file through stage at speed and tempo in engine blocks; returns output frames.
-std::int64_t playThrough(IStretchableAudio& stage, double speed, double tempo, int sourceFrames)
+// Plays the whole minute through stage at speed and tempo in engine blocks.
+void playThrough(IStretchableAudio& stage, double speed, double tempo, int sourceFrames)
 {
     float left[blockFrames], right[blockFrames];
     const double advance = blockFrames * speed * tempo;
-    std::int64_t frames = 0;
-    for (double position = 0.0; position + advance < sourceFrames; position += advance)
+    bool first = true;
+    for (double position = 0.0; position + advance < sourceFrames; position += advance, first = false)
+        stage.process(position, speed, tempo, left, right, blockFrames, first);
+    sink += left[0] + right[0];
+}
+
+void ourConverter(const Minute& minute, double speed)
+{
+    juce::MemoryAudioSource source(const_cast<juce::AudioBuffer<float>&>(minute.planar), false);
+    const auto kernel = createDefaultResampler(2000, 256);
+    SampleRateConverter converter(kernel.get());
+    converter.setInputReader(&source, 44100.0f, 44100.0f);
+    playThrough(converter, speed, 1.0, minute.frames);
+}
+
+// libsamplerate's linear converter asked for 64 output frames at a time from the input onwards.
+void libsamplerateConverter(const Minute& minute, double speed)
+{
+    int error = 0;
+    SRC_STATE* state = src_new(SRC_LINEAR, 2, &error);
+    float out[2 * blockFrames];
+    SRC_DATA data{};
+    data.src_ratio = 1.0 / speed;
+    data.data_out = out;
+    data.output_frames = blockFrames;
+    long consumed = 0;
+    while (consumed < minute.frames && error == 0)
     {
-        stage.process(position, speed, tempo, left, right, blockFrames, frames == 0);
-        frames += blockFrames;
+        data.data_in = minute.interleaved.data() + 2 * consumed;
+        data.input_frames = std::min<long>(long(blockFrames * speed) + 2, minute.frames - consumed);
+        error = src_process(state, &data);
+        consumed += data.input_frames_used;
+        if (data.input_frames_used == 0 && data.output_frames_gen == 0)
+            break;
     }
-    benchmark::DoNotOptimize(left[0] + right[0]);
-    return frames;
+    sink += out[0];
+    src_delete(state);
+    if (error != 0)
+        std::abort();
 }
 
-void report(benchmark::State& state, std::int64_t frames, double seconds, const std::string& tool, double toolTime)
+void ourStretch(const Minute& minute, double tempo)
 {
-    state.SetItemsProcessed(frames);
-    state.counters[tool + "_ms"] = toolTime * 1000.0;
-    state.counters["vs_" + tool] = seconds / double(state.iterations()) / toolTime;
-}
-
-void converter(benchmark::State& state, double speed)
-{
-    BenchFile& file = BenchFile::get();
-    juce::MemoryAudioSource source(file.samples, false);
+    juce::MemoryAudioSource source(const_cast<juce::AudioBuffer<float>&>(minute.planar), false);
     const auto kernel = createDefaultResampler(2000, 256);
-    SampleRateConverter resampler(kernel.get());
-    resampler.setInputReader(&source, 44100.0f, 44100.0f);
-
-    std::int64_t frames = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        frames += playThrough(resampler, speed, 1.0, file.samples.getNumSamples());
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    report(state, frames, seconds, "sndfile_resample",
-           toolSeconds("sndfile-resample", {"-by", std::to_string(1.0 / speed), "-c", "4", file.path(), file.output()}));
+    SampleRateConverter converter(kernel.get());
+    converter.setInputReader(&source, 44100.0f, 44100.0f);
+    TimeStretch stretch(nullptr, false);
+    stretch.setInput(&converter);
+    playThrough(stretch, 1.0, tempo, minute.frames);
 }
 
-void stretch(benchmark::State& state)
+// SoundTouch fed 64 input frames at a time, its output taken 64 frames at a time.
+void soundTouchStretch(const Minute& minute, double tempo)
 {
-    BenchFile& file = BenchFile::get();
-    juce::MemoryAudioSource source(file.samples, false);
-    const auto kernel = createDefaultResampler(2000, 256);
-    SampleRateConverter resampler(kernel.get());
-    resampler.setInputReader(&source, 44100.0f, 44100.0f);
-    TimeStretch stretcher(nullptr, false);
-    stretcher.setInput(&resampler);
-
-    std::int64_t frames = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        frames += playThrough(stretcher, 1.0, 1.05, file.samples.getNumSamples());
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    report(state, frames, seconds, "soundstretch",
-           toolSeconds("soundstretch", {file.path(), file.output(), "-tempo=+5"}));
+    soundtouch::SoundTouch stretch;
+    stretch.setSampleRate(44100);
+    stretch.setChannels(2);
+    stretch.setTempo(tempo);
+    float out[2 * blockFrames];
+    for (int frame = 0; frame + blockFrames <= minute.frames; frame += blockFrames)
+    {
+        stretch.putSamples(minute.interleaved.data() + 2 * std::size_t(frame), blockFrames);
+        while (stretch.receiveSamples(out, blockFrames) == blockFrames)
+        {
+        }
+    }
+    sink += out[0];
 }
 } // namespace
 
-BENCHMARK_CAPTURE(converter, speed_0_5, 0.5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(converter, speed_1_0001, 1.0001)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(converter, speed_2, 2.0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(stretch)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    const int pairs = argc > 1 ? std::atoi(argv[1]) : 10;
+    const Minute minute;
+    alternated_pairs::printHeader("libsamplerate SRC_LINEAR in process, 64-frame blocks");
+    for (const double speed : {0.5, 1.0001, 2.0})
+        alternated_pairs::compare(
+            "converter_speed_" + juce::String(speed).toStdString(), pairs, [&] { ourConverter(minute, speed); },
+            [&] { libsamplerateConverter(minute, speed); });
+    alternated_pairs::printHeader("SoundTouch in process, 64-frame blocks");
+    for (const double tempo : {0.8, 1.2})
+        alternated_pairs::compare(
+            "stretch_tempo_" + juce::String(tempo).toStdString(), pairs, [&] { ourStretch(minute, tempo); },
+            [&] { soundTouchStretch(minute, tempo); });
+    return sink == 12345.0f ? 1 : 0;
+}

@@ -3,6 +3,7 @@
 #include "audioengine/graph/EngineGlobals.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -110,19 +111,25 @@ void StereoBiquad::processBlock(const float* inL, const float* inR, float* outL,
     denormalOffset = -denormalOffset;
 }
 
+// The history lives in locals for the block: held in the members, it might share memory with the
+// output, and every sample's recurrence would go through memory.
 void StereoBiquad::processChannel(History& h, const float* in, float* out, int n) const
 {
-    const BiquadCoefficients& k = *coefficients;
+    const auto [b0, b1, b2, a1, a2] = std::array{coefficients->b0, coefficients->b1, coefficients->b2,
+                                                 coefficients->a1, coefficients->a2};
+    const float offset = denormalOffset;
+    float x1 = h.x1, x2 = h.x2, y1 = h.y1, y2 = h.y2;
     for (int i = 0; i < n; ++i)
     {
         const float x = in[i];
-        const float y = k.b0 * x + k.b1 * h.x1 + k.b2 * h.x2 + k.a1 * h.y1 + k.a2 * h.y2 + denormalOffset;
-        h.x2 = h.x1;
-        h.x1 = x;
-        h.y2 = h.y1;
-        h.y1 = y;
+        const float y = b0 * x + b1 * x1 + b2 * x2 + a1 * y1 + a2 * y2 + offset;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
         out[i] = y;
     }
+    h = {x1, x2, y1, y2};
 }
 
 void StereoBiquad::clearHistory()

@@ -13,9 +13,16 @@ std::int64_t blockFloor(std::int64_t at)
 }
 } // namespace
 
+std::int64_t SeekableBufferedStream::lengthReaching(std::int64_t end)
+{
+    if (knownLength < 0 || end > knownLength)
+        knownLength = inner->getLength();
+    return knownLength;
+}
+
 std::int64_t SeekableBufferedStream::setPosition(std::int64_t newPosition)
 {
-    position = std::clamp<std::int64_t>(newPosition, 0, getLength());
+    position = std::clamp<std::int64_t>(newPosition, 0, lengthReaching(newPosition));
     return position;
 }
 
@@ -28,7 +35,7 @@ std::int64_t SeekableBufferedStream::skip(std::int64_t delta)
 
 int SeekableBufferedStream::read(void* buffer, int length)
 {
-    const std::int64_t count = std::min<std::int64_t>(length, getLength() - position);
+    const std::int64_t count = std::min<std::int64_t>(length, lengthReaching(position + length) - position);
     if (count <= 0)
         return 0;
     auto* out = static_cast<std::uint8_t*>(buffer);
@@ -74,7 +81,7 @@ int SeekableBufferedStream::readDirect(std::uint8_t* out, std::int64_t at, std::
 
 void SeekableBufferedStream::fillCache(std::int64_t blockStart)
 {
-    const std::int64_t wanted = std::min(blockSize, getLength() - blockStart);
+    const std::int64_t wanted = std::min(blockSize, lengthReaching(blockStart + blockSize) - blockStart);
     cacheStart = blockStart;
     cacheEnd = blockStart + readDirect(cache, blockStart, wanted);
 }

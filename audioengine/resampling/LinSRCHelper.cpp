@@ -20,6 +20,34 @@ std::int64_t firstSample(double position)
     return static_cast<std::int64_t>(std::floor(position));
 }
 
+// std::floor's value without its library call, for positions well inside the int64 range.
+std::int64_t floorOf(double x)
+{
+    const auto truncated = static_cast<std::int64_t>(x);
+    return static_cast<double>(truncated) > x ? truncated - 1 : truncated;
+}
+
+// Whether a + b is exact in double: the rounding error of the sum (Knuth's two-sum) is zero.
+bool addsExactly(double a, double b)
+{
+    const double sum = a + b;
+    const double bPart = sum - a;
+    const double aPart = sum - bPart;
+    return (a - aPart) + (b - bPart) == 0.0;
+}
+
+// The value fraction of the way from sample[0] to sample[1]; the step is taken in float.
+float interpolated(const float* sample, double fraction)
+{
+    return static_cast<float>(sample[0] + fraction * (sample[1] - sample[0]));
+}
+
+void interpolateAtFraction(const float* samples, double fraction, float* out, int count)
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = interpolated(samples + i, fraction);
+}
+
 void positionSource(juce::PositionableAudioSource* source, std::int64_t start)
 {
     if (source != nullptr && source->getNextReadPosition() != start)
@@ -115,16 +143,23 @@ void LinSRCHelper::interpolate(juce::PositionableAudioSource* source, double pos
 void LinSRCHelper::interpolateRange(double position, double rate, int first, int last,
                                     std::int64_t start, Outputs out) const
 {
-    for (int channel = 0; channel < 2; ++channel)
+    const float* const s[2] = {work.getReadPointer(0), work.getReadPointer(1)};
+    if (rate == 1.0 && position >= 0.0 && addsExactly(position, last - 1))
     {
-        const float* s = work.getReadPointer(channel);
-        for (int i = first; i < last; ++i)
-        {
-            const double x = position + i * rate;
-            const double k = std::floor(x);
-            const auto index = static_cast<std::int64_t>(k) - start;
-            out[channel][i] = static_cast<float>(s[index] + (x - k) * (s[index + 1] - s[index]));
-        }
+        // Every position + i is exact, so every output lies the same fraction past its sample.
+        const std::int64_t index = floorOf(position) + first - start;
+        const double fraction = position - std::floor(position);
+        for (int channel = 0; channel < 2; ++channel)
+            interpolateAtFraction(s[channel] + index, fraction, out[channel] + first, last - first);
+        return;
+    }
+    for (int i = first; i < last; ++i)
+    {
+        const double x = position + i * rate;
+        const std::int64_t k = floorOf(x);
+        const double fraction = x - static_cast<double>(k);
+        for (int channel = 0; channel < 2; ++channel)
+            out[channel][i] = interpolated(s[channel] + (k - start), fraction);
     }
 }
 

@@ -26,20 +26,28 @@ void LowSpeedHighPass::clear()
     state = {};
 }
 
+// The coefficients and the history live in locals for the block: in memory, they might share it
+// with the samples, and every sample's recursion would go through memory.
 void LowSpeedHighPass::process(float* samples, int count, int channel, float dryWeight)
 {
-    static const Coefficients k = coefficients();
+    static const Coefficients shared = coefficients();
+    const Coefficients k = shared;
     auto& s = state[static_cast<std::size_t>(channel)];
+    float x1 = s.x1, x2 = s.x2, y1 = s.y1, y2 = s.y2;
     const float wetWeight = 1.0f - dryWeight;
     for (int i = 0; i < count; ++i)
     {
         const float x = samples[i];
-        const float y = antiDenormal + k.b0 * (x + s.x2) + k.b1 * s.x1 + k.c1 * s.y1 + k.c2 * s.y2;
-        s.x2 = s.x1;
-        s.x1 = x;
-        s.y2 = s.y1;
-        s.y1 = y;
+        const float y = antiDenormal + k.b0 * (x + x2) + k.b1 * x1 + k.c1 * y1 + k.c2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
         samples[i] = dryWeight == 0.0f ? y : dryWeight * x + wetWeight * y;
     }
+    s.x1 = x1;
+    s.x2 = x2;
+    s.y1 = y1;
+    s.y2 = y2;
 }
 } // namespace vexolin::audioengine

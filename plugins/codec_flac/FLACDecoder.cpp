@@ -59,14 +59,15 @@ bool skipBlockFrames(FlacDecoderInstance& instance)
     return true;
 }
 
+// The slots take the samples' two's complement bits: channel after channel, one straight copy each
+// (where right is left, right ends up there).
 int deliverBlockFrames(FlacDecoderInstance& instance, SampleSlots out, int count)
 {
+    static_assert(sizeof(FLAC__int32) == sizeof(std::uint32_t));
     const int frames = std::min(count, int(instance.blockSize - instance.blockIndex));
-    for (int i = 0; i < frames; ++i, ++instance.blockIndex)
-    {
-        out.left[i] = std::uint32_t(instance.left[instance.blockIndex]);
-        out.right[i] = std::uint32_t(instance.right[instance.blockIndex]);
-    }
+    std::memcpy(out.left, instance.left + instance.blockIndex, std::size_t(frames) * sizeof(std::uint32_t));
+    std::memcpy(out.right, instance.right + instance.blockIndex, std::size_t(frames) * sizeof(std::uint32_t));
+    instance.blockIndex += unsigned(frames);
     return frames;
 }
 } // namespace

@@ -72,16 +72,32 @@ bool skipBufferedFrames(Mp3Instance& instance)
     return true;
 }
 
-// Copies buffered frames to the slots; a single channel goes to both. Returns the frames copied.
+// Left and right of interleaved stereo frames: channel after channel, so that where right is left,
+// right ends up there.
+void deinterleave(const float* samples, SampleSlots out, int frames)
+{
+    for (int i = 0; i < frames; ++i)
+        out.left[i] = std::bit_cast<std::uint32_t>(samples[2 * i]);
+    for (int i = 0; i < frames; ++i)
+        out.right[i] = std::bit_cast<std::uint32_t>(samples[2 * i + 1]);
+}
+
+// Copies buffered frames to the slots as their float bits; a single channel goes to both. The index
+// is read once and written back once, so that the copy is free to run in vector lanes.
 int deliverBufferedFrames(Mp3Instance& instance, SampleSlots out, int count)
 {
     const unsigned channels = instance.channels();
     const int frames = std::min(count, int((instance.sampleCount - instance.sampleIndex) / channels));
-    for (int i = 0; i < frames; ++i, instance.sampleIndex += channels)
+    const float* samples = instance.sampleBuffer + instance.sampleIndex;
+    const std::size_t bytes = std::size_t(frames) * sizeof(float);
+    if (channels == 1)
     {
-        out.left[i] = std::bit_cast<std::uint32_t>(instance.sampleBuffer[instance.sampleIndex]);
-        out.right[i] = std::bit_cast<std::uint32_t>(instance.sampleBuffer[instance.sampleIndex + channels - 1]);
+        std::memcpy(out.left, samples, bytes);
+        std::memcpy(out.right, samples, bytes);
     }
+    else
+        deinterleave(samples, out, frames);
+    instance.sampleIndex += unsigned(frames) * channels;
     return frames;
 }
 } // namespace

@@ -2,10 +2,10 @@
 // writer, and on lame streams edited into intensity stereo and mixed blocks: the ISO/IEC 11172-4
 // full-accuracy limits, and the same number of samples.
 #include "tests/plugins/mpeg/AudioTools.h"
-#include "tests/plugins/mpeg/Layer1StreamWriter.h"
 #include "tests/plugins/mpeg/Layer3StreamEdits.h"
 #include "tests/plugins/mpeg/MpegFrameSplitter.h"
 #include "tests/plugins/mpeg/MpegTestDecoder.h"
+#include "tests/plugins/mpeg/StreamCases.h"
 #include "tests/support/MpegFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +16,6 @@ namespace mpegtest
 {
 namespace
 {
-struct EncodedCase
-{
-    const char* name;
-    int inputRate;
-    int channels;
-    const char* encoder; // command with {in} and {out}
-};
-
 // Decodes `stream` and compares it with mpg123's decode of `judged` (the same stream unless given).
 void expectMatchesReference(const std::filesystem::path& stream, const std::filesystem::path& judged = {})
 {
@@ -37,53 +29,16 @@ void expectMatchesReference(const std::filesystem::path& stream, const std::file
     EXPECT_LT(d.largest, fullAccuracyLargestLimit) << stream;
 }
 
-std::string replaceAll(std::string text, const std::string& key, const std::string& value)
-{
-    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
-        text.replace(at, key.size(), value);
-    return text;
-}
-
 class EncodedStreamMatchesMpg123 : public testing::TestWithParam<EncodedCase>
 {
 };
 
 TEST_P(EncodedStreamMatchesMpg123, withinFullAccuracyLimits)
 {
-    const EncodedCase& c = GetParam();
-    const auto input = makeSignal(c.inputRate, c.channels);
-    const auto output = scratchFolder() / (std::string(c.name) + ".mpa");
-    ASSERT_TRUE(run(replaceAll(replaceAll(c.encoder, "{in}", input.string()), "{out}", output.string())));
+    const auto output = encodedStream(GetParam());
+    ASSERT_FALSE(output.empty());
     expectMatchesReference(output);
 }
-
-const EncodedCase encodedCases[] = {
-    // Layer III, MPEG-1
-    {"l3_44k_cbr320_joint", 44100, 2, "lame -t -b 320 -m j {in} {out}"},
-    {"l3_48k_cbr128_stereo", 48000, 2, "lame -t -b 128 -m s {in} {out}"},
-    {"l3_32k_vbr_mono", 32000, 1, "lame -t -V 2 -m m {in} {out}"},
-    {"l3_44k_abr_midside", 44100, 2, "lame -t --abr 160 -m f {in} {out}"},
-    {"l3_44k_crc_dual", 44100, 2, "lame -t -p -b 192 -m d {in} {out}"},
-    {"l3_44k_freeformat", 44100, 2, "lame -t --freeformat -b 300 -m j {in} {out}"},
-    {"l3_44k_vbr_info_frame", 44100, 2, "lame -V 0 {in} {out}"},
-    // Layer III, MPEG-2 and MPEG-2.5
-    {"l3_22k_cbr64_joint", 44100, 2, "lame -t --resample 22.05 -b 64 {in} {out}"},
-    {"l3_24k_vbr_stereo", 44100, 2, "lame -t --resample 24 -V 4 -m s {in} {out}"},
-    {"l3_16k_abr_mono", 44100, 1, "lame -t --resample 16 --abr 40 -m m {in} {out}"},
-    {"l3_11k_cbr32", 44100, 2, "lame -t --resample 11.025 -b 32 {in} {out}"},
-    {"l3_12k_vbr_crc", 44100, 2, "lame -t -p --resample 12 -V 5 {in} {out}"},
-    {"l3_8k_cbr16_mono", 44100, 1, "lame -t --resample 8 -b 16 -m m {in} {out}"},
-    // Layer II, MPEG-1: the 30-, 27-, 8- and 12-subband allocation tables
-    {"l2_44k_192_stereo", 44100, 2, "twolame -b 192 -m s {in} {out}"},
-    {"l2_48k_128_joint_crc", 48000, 2, "twolame -b 128 -m j -p {in} {out}"},
-    {"l2_44k_64_stereo", 44100, 2, "twolame -b 64 -m s {in} {out}"},
-    {"l2_32k_48_mono", 32000, 1, "twolame -b 48 -m m {in} {out}"},
-    {"l2_44k_160_dual", 44100, 2, "twolame -b 160 -m d {in} {out}"},
-    // Layer II, MPEG-2
-    {"l2_22k_64_joint", 22050, 2, "twolame -b 64 -m j {in} {out}"},
-    {"l2_24k_96_stereo", 24000, 2, "twolame -b 96 -m s {in} {out}"},
-    {"l2_16k_32_mono", 16000, 1, "twolame -b 32 -m m {in} {out}"},
-};
 
 INSTANTIATE_TEST_SUITE_P(Streams, EncodedStreamMatchesMpg123, testing::ValuesIn(encodedCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -130,7 +85,7 @@ TEST_P(EditedLayer3StreamMatchesMpg123, withinFullAccuracyLimits)
         ASSERT_TRUE(run("sox -R -n -r 44100 -c 2 -b 16 " + input.string() + " synth 1.5 " + c.synth));
     }
     const auto encoded = scratchFolder() / (std::string(c.name) + ".mp3");
-    ASSERT_TRUE(run(replaceAll(replaceAll(c.encoder, "{in}", input.string()), "{out}", encoded.string())));
+    ASSERT_TRUE(encode(c.encoder, input, encoded));
     std::vector<Frame> frames = splitFrames(readBytes(encoded));
     ASSERT_GT(c.edit(frames), 0) << "the stream holds nothing to edit";
     const auto edited = scratchFolder() / (std::string(c.name) + "-edited.mp3");
@@ -170,17 +125,6 @@ TEST_P(Layer1StreamMatchesMpg123, withinFullAccuracyLimits)
     writeBytes(file, writeLayer1Stream(GetParam()));
     expectMatchesReference(file);
 }
-
-const Layer1StreamSettings layer1Cases[] = {
-    {"mpeg1_48k_stereo", 3, 1, 6, 0, 0},
-    {"mpeg1_32k_joint_bound8", 3, 2, 4, 1, 1},
-    {"mpeg1_44k_dual", 3, 0, 8, 2, 0},
-    {"mpeg1_48k_mono", 3, 1, 3, 3, 0},
-    {"mpeg2_24k_joint_bound16", 2, 1, 8, 1, 3},
-    {"mpeg2_16k_mono", 2, 2, 4, 3, 0},
-    {"mpeg1_44k_stereo_crc", 3, 0, 6, 0, 0, true},
-    {"mpeg2_22k_joint_bound12_crc", 2, 0, 8, 1, 2, true},
-};
 
 INSTANTIATE_TEST_SUITE_P(Streams, Layer1StreamMatchesMpg123, testing::ValuesIn(layer1Cases),
                          [](const auto& info) { return std::string(info.param.name); });

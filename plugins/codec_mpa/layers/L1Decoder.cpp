@@ -3,6 +3,7 @@
 #include "plugins/codec_mpa/layers/Layer12Tables.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace vosk
 {
@@ -16,6 +17,32 @@ float requantise(unsigned sample, int nb)
     const float fraction = (static_cast<float>(sample) - half) / half;
     const float full = 2.0f * half;
     return full / (full - 1.0f) * (fraction + 1.0f / half);
+}
+
+// Allocation 15 is forbidden; its 16-bit samples are requantised one by one rather than tabled.
+constexpr int largestTabledBits = 15;
+
+// Every sample of every allowed width requantised beforehand, so that decoding divides nowhere:
+// the 2^nb values of width nb start at 2^nb - 4.
+struct RequantisedLevels
+{
+    RequantisedLevels() : values((std::size_t(1) << (largestTabledBits + 1)) - 4)
+    {
+        for (int nb = 2; nb <= largestTabledBits; ++nb)
+            for (unsigned sample = 0; sample < (1u << nb); ++sample)
+                values[(std::size_t(1) << nb) - 4 + sample] = requantise(sample, nb);
+    }
+    // The levels of width nb, null when it has no table.
+    const float* of(int nb) const { return nb <= largestTabledBits ? values.data() + (1 << nb) - 4 : nullptr; }
+
+    std::vector<float> values;
+};
+
+const RequantisedLevels requantisedLevels;
+
+float requantised(const float* levels, unsigned sample, int nb)
+{
+    return levels != nullptr ? levels[sample] : requantise(sample, nb);
 }
 } // namespace
 
@@ -34,10 +61,14 @@ int L1Decoder::decodeFrame(MpegBitReader* bits, const quellor::MpegHeader* heade
         allocation[1][sb] = allocation[0][sb];
 
     float scale[2][32] = {};
+    const float* levels[2][32] = {};
     for (int sb = 0; sb < 32; ++sb)
         for (int ch = 0; ch < channels; ++ch)
             if (allocation[ch][sb] != 0)
+            {
                 scale[ch][sb] = layer12ScaleFactors[bits->read(6)];
+                levels[ch][sb] = requantisedLevels.of(allocation[ch][sb] + 1);
+            }
 
     // Subbands without allocation stay 0 in every batch.
     SubbandLanes lanes{};
@@ -55,7 +86,7 @@ int L1Decoder::decodeFrame(MpegBitReader* bits, const quellor::MpegHeader* heade
                     const int nb = allocation[ch][sb] + 1;
                     if (nb == 1)
                         continue;
-                    const float value = requantise(bits->read(nb), nb);
+                    const float value = requantised(levels[ch][sb], bits->read(nb), nb);
                     row[ch] = value * scale[ch][sb];
                     if (shared && channels == 2)
                         row[1] = value * scale[1][sb];

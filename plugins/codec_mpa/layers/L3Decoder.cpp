@@ -72,6 +72,7 @@ int L3Decoder::decodeFrame(MpegBitReader* bits, const quellor::MpegHeader* frame
     if (!decodeMainData(granules, channels))
         return silence(out, count);
 
+    SlotBatch batch{{}, 0, out};
     for (int gr = 0; gr < granules; ++gr)
     {
         for (int ch = 0; ch < channels; ++ch)
@@ -80,25 +81,29 @@ int L3Decoder::decodeFrame(MpegBitReader* bits, const quellor::MpegHeader* frame
             processStereo(gr);
         for (int ch = 0; ch < channels; ++ch)
             hybridSynthesis(gr, ch);
-        synthesizeGranule(channels, out + gr * 576 * channels);
+        synthesizeGranule(channels, batch);
     }
+    if (batch.slots > 0)
+        synth->synthesize(batch.lanes, batch.slots, channels, batch.out);
     *count = granules * 576 * channels;
     return 0;
 }
 
-// The granule's 18 slots in batches of eight lanes: subband k of slot s is subbandSamples[ch][k * 18 + s].
-void L3Decoder::synthesizeGranule(int channels, float* out)
+// Adds the granule's 18 slots to the batch (subband k of slot s is subbandSamples[ch][k * 18 + s]) and
+// synthesises each batch as its eight lanes fill, so that the frame's granules share batches.
+void L3Decoder::synthesizeGranule(int channels, SlotBatch& batch)
 {
-    const int batch = 8 / channels;
-    SubbandLanes lanes{}; // the last batch's unused lanes keep the finite values of the one before
-    for (int first = 0; first < 18; first += batch)
+    const int batchSlots = 8 / channels;
+    for (int slot = 0; slot < 18; ++slot)
     {
-        const int slots = std::min(batch, 18 - first);
         for (int k = 0; k < 32; ++k)
-            for (int slot = 0; slot < slots; ++slot)
-                for (int ch = 0; ch < channels; ++ch)
-                    lanes.rows[k][slot * channels + ch] = subbandSamples[ch][k * 18 + first + slot];
-        synth->synthesize(lanes, slots, channels, out + first * 32 * channels);
+            for (int ch = 0; ch < channels; ++ch)
+                batch.lanes.rows[k][batch.slots * channels + ch] = subbandSamples[ch][k * 18 + slot];
+        if (++batch.slots < batchSlots)
+            continue;
+        synth->synthesize(batch.lanes, batchSlots, channels, batch.out);
+        batch.out += batchSlots * 32 * channels;
+        batch.slots = 0;
     }
 }
 

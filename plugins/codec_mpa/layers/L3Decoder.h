@@ -15,8 +15,16 @@ public:
 private:
     // Silence of the frame's full length after a filterbank reset; the frame still counts as decoded.
     int silence(float* out, int* count);
+    // Slots of subband samples waiting for the filterbank, and where their output goes, interleaved
+    // by channel. Unused lanes keep finite values: zeros, or those of the batch before.
+    struct SlotBatch
+    {
+        SubbandLanes lanes;
+        int slots;
+        float* out;
+    };
+
     bool decodeMainData(int granules, int channels);
-    // Runs the granule's subband samples through the filterbank into out, interleaved by channel.
-    void synthesizeGranule(int channels, float* out);
+    void synthesizeGranule(int channels, SlotBatch& batch);
 };
 } // namespace vosk

@@ -4,9 +4,11 @@
 #include "foundation/allocation/AllocationHeader.h"
 #include "tests/audioengine/support/HostDecode.h"
 #include "tests/audioengine/support/StereoSignal.h"
+#include "tests/support/RecordedDigests.h"
 #include "tests/support/ToolRunner.h"
 
 #include <gtest/gtest.h>
+#include <juce_cryptography/juce_cryptography.h>
 
 #include <cmath>
 #include <fstream>
@@ -242,4 +244,42 @@ TEST(LinearResampling, SteadyBlocksAllocateNothing)
         position += 64 * speed;
     }
     EXPECT_EQ(allocation::allocationsOnThisThread() - before, 0u);
+}
+
+// The converter's samples kept bit for bit, as playback reads them in blocks of 64: the MD5 of both
+// channels per speed and start, over noise of the test's own (so that no tool's version enters).
+TEST(LinearResampling, PlaybackKeepsItsSamplesBitForBit)
+{
+    Interleaved noise;
+    std::uint32_t state = 20261216;
+    for (int i = 0; i < 2 * 200000; ++i)
+        noise.push_back(static_cast<float>(static_cast<std::int32_t>(state = state * 1664525u + 1013904223u)) * 0x1p-31f);
+    const struct
+    {
+        double position, speed;
+        const char* digest;
+    } cases[] = {
+        {1000.0, 1.0, "9e3922ee27a15f31852ea60c8714afe2"},
+        {1000.37, 1.0, "876166db63b5a483d7d8ba54372b3f90"},
+        {131071.9999, 1.0, "5f1af90eea099e37398b5fc464b337f5"},
+        {5000.25, 0.5, "bad0b4f52819c9e2d1a96df68bbfb744"},
+        {777.7, 1.0001, "27d2bcb08279673718195a1aeece4c7f"},
+        {300.1, 2.0, "805ec92491e5851ab298f1a18a867613"},
+        {150000.3, -0.7, "8a91e246d43b7dc42fa1d1c4f5d76b30"},
+        {90000.0, -1.0, "459dde911bc8cd7f380d473b276fdb6b"},
+        {60000.5, -1.0, "28165c91c61b1252512b94313d0bda0e"},
+        {12.9, 3.3, "41a41f52fb11cac28bf53d968c50a33e"},
+        {0.0, 0.25, "fd5f968cbc2b7bb3428aca39de56238c"},
+    };
+    for (const auto& c : cases)
+    {
+        Resampler resampler(noise, 44100.0f, 64, 4.0);
+        const StereoOutput out = resampler.play(c.position, c.speed, 300, 64);
+        juce::MemoryOutputStream bytes;
+        bytes.write(out.left.data(), out.left.size() * sizeof(float));
+        bytes.write(out.right.data(), out.right.size() * sizeof(float));
+        const std::string digest = juce::MD5(bytes.getMemoryBlock()).toHexString().toStdString();
+        if (recordedDigestsApply)
+            EXPECT_EQ(digest, c.digest) << "position " << decimal(c.position) << ", speed " << c.speed;
+    }
 }
