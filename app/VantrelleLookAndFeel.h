@@ -26,7 +26,6 @@ public:
     int getTextWidthGdi(const juce::String& text, const juce::Font& font);
     int getTextWidth(const juce::String& text, const juce::Font& font);
     int measureTextGdi(const juce::String& text, juce::Graphics& g);
-    const GdiFontCache& getFontCache() const { return fontCache; }
 
     // Buttons
     void drawButtonBackground(juce::Graphics&, juce::Button&, const juce::Colour& colour, bool over,
