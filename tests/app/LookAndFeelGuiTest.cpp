@@ -1,5 +1,5 @@
 // The look and feel on windows of their own under the test's display: alert boxes, title bars and
-// window buttons, and a menu bar item under the pointer moved by xdotool.
+// window buttons, a menu bar item under the pointer and a layout bar pressed and dragged by xdotool.
 #include "app/VantrelleLookAndFeel.h"
 #include "tests/app/SnapshotProbes.h"
 #include "tests/support/MessageLoop.h"
@@ -48,6 +48,46 @@ public:
     MenuModel model;
     juce::MenuBarComponent bar{&model};
 };
+
+// A window of its own with two panes stacked around a layout resizer bar 8 pixels high at y 50.
+class ResizerWindow : public juce::Component
+{
+public:
+    explicit ResizerWindow(juce::LookAndFeel& look)
+    {
+        setName("Resizer probe");
+        setLookAndFeel(&look);
+        layout.setItemLayout(0, 20, 200, 50);
+        layout.setItemLayout(1, 8, 8, 8);
+        layout.setItemLayout(2, 20, 200, 92);
+        addAndMakeVisible(bar);
+        setBounds(200, 300, 300, 150);
+        addToDesktop(0);
+        setVisible(true);
+    }
+    ~ResizerWindow() override { setLookAndFeel(nullptr); }
+    void resized() override
+    {
+        juce::Component* items[] = {&top, &bar, &bottom};
+        layout.layOutComponents(items, 3, 0, 0, getWidth(), getHeight(), true, true);
+    }
+    void paint(juce::Graphics& g) override { g.fillAll(juce::Colours::black); }
+
+    juce::StretchableLayoutManager layout;
+    juce::Component top, bottom;
+    juce::StretchableLayoutResizerBar bar{&layout, 1, false};
+};
+
+std::string windowNamed(const std::string& name)
+{
+    const auto found = runTool("timeout", {"10", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + name + "$"});
+    return found.substr(0, found.find('\n'));
+}
+
+void letMessagesRun()
+{
+    runMessagesUntil([] { return false; }, 400);
+}
 
 std::filesystem::path screenshotFile()
 {
@@ -108,18 +148,41 @@ TEST_F(LookAndFeelGui, OnlyAWindowNamedVantrelleGetsTitleTextAndTheButtonsSitAtT
 TEST_F(LookAndFeelGui, AMenuBarItemUnderThePointerIsFilledGrey77)
 {
     MenuBarWindow window(look);
-    runMessagesUntil([] { return false; }, 300);
-    const auto id = runTool("timeout", {"10", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^Menu bar probe$"});
-    const auto windowId = id.substr(0, id.find('\n'));
+    letMessagesRun();
+    const auto windowId = windowNamed("Menu bar probe");
     const int itemWidth = look.getMenuBarItemWidth(window.bar, 0, "File");
 
     const auto probeAfterMovingTo = [&](int x, int y) {
         xtools::mouseMove(windowId, x, y);
-        runMessagesUntil([] { return false; }, 400);
+        letMessagesRun();
         xtools::screenshot(screenshotFile());
         const auto geometry = xtools::windowGeometry(windowId);
         return xtools::pixelColour(screenshotFile(), geometry.x + 2, geometry.y + 2);
     };
     EXPECT_EQ(probeAfterMovingTo(150, 45), "0D0D0D");
     EXPECT_EQ(probeAfterMovingTo(itemWidth / 2, 8), "4D4D4D");
+}
+
+TEST_F(LookAndFeelGui, AResizerBarIsLighterWhileDraggedAndMovesWithTheDrag)
+{
+    ResizerWindow window(look);
+    letMessagesRun();
+    const auto windowId = windowNamed("Resizer probe");
+    const auto barColour = [&] {
+        letMessagesRun();
+        xtools::screenshot(screenshotFile());
+        const auto geometry = xtools::windowGeometry(windowId);
+        return xtools::pixelColour(screenshotFile(), geometry.x + 10, geometry.y + window.bar.getY() + 3);
+    };
+    ASSERT_EQ(window.bar.getY(), 50);
+    EXPECT_EQ(barColour(), "191919");
+    xtools::mouseMove(windowId, 150, 54);
+    xtools::buttonDown();
+    EXPECT_EQ(barColour(), "282828");
+    xtools::buttonUp();
+    EXPECT_EQ(barColour(), "191919");
+
+    xtools::drag(windowId, 150, 54, 150, 74);
+    letMessagesRun();
+    EXPECT_EQ(window.bar.getY(), 70);
 }
