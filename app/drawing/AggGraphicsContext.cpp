@@ -68,8 +68,9 @@ private:
     agg::scanline_u8 scanline;
 };
 
-AggGraphicsContext::AggGraphicsContext(juce::Graphics& g, aggfonts::FontEngine& engine, aggfonts::FontCache& cache)
-    : graphics(&g), engine(engine), cache(cache)
+AggGraphicsContext::AggGraphicsContext(juce::Graphics& g, aggfonts::FontEngine& engine, aggfonts::FontCache& cache,
+                                       Compositing compositing)
+    : graphics(&g), compositing(compositing), engine(engine), cache(cache)
 {
     const auto clip = g.getClipBounds();
     layerPosition = clip.getPosition();
@@ -88,7 +89,8 @@ AggGraphicsContext::~AggGraphicsContext()
 {
     surface.reset();
     if (graphics != nullptr)
-        graphics->drawImageAt(layer, layerPosition.x, layerPosition.y);
+        graphics->drawImageAt(layer, layerPosition.x, layerPosition.y,
+                              compositing == Compositing::maskInCurrentColour);
 }
 
 void AggGraphicsContext::bind(juce::Image& image, juce::Rectangle<int> area, juce::Point<int> offset)

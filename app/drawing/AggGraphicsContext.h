@@ -21,14 +21,18 @@
 // Bound to a JUCE Graphics, it draws into a transparent layer the size of the clip, composited in
 // place when the context ends (the same pixels as drawing directly under plain alpha blending);
 // bound to an image (RGB or ARGB), it draws into the image itself. Coordinates are those of the
-// Graphics or the image; nothing lands outside the clip box.
+// Graphics or the image; nothing lands outside the clip box. Bound to a Graphics with
+// Compositing::maskInCurrentColour, the layer's coverage is filled with the Graphics' current colour
+// (its alpha included) instead of being copied: draw in opaque white to paint in that colour.
 class AggGraphicsContext
 {
 public:
     enum class HorizontalAlignment { left, right, centre };
     enum class VerticalAlignment { baseline, top, centre };
+    enum class Compositing { layerPixels, maskInCurrentColour };
 
-    AggGraphicsContext(juce::Graphics& g, aggfonts::FontEngine& engine, aggfonts::FontCache& cache);
+    AggGraphicsContext(juce::Graphics& g, aggfonts::FontEngine& engine, aggfonts::FontCache& cache,
+                       Compositing compositing = Compositing::layerPixels);
     AggGraphicsContext(juce::Image& image, aggfonts::FontEngine& engine, aggfonts::FontCache& cache);
     ~AggGraphicsContext();
 
@@ -65,6 +69,7 @@ private:
     double capitalHeight();
 
     juce::Graphics* graphics = nullptr;
+    Compositing compositing = Compositing::layerPixels;
     juce::Image layer;
     juce::Point<int> layerPosition;
     std::unique_ptr<Surface> surface;

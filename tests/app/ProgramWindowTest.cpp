@@ -9,6 +9,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <chrono>
+#include <thread>
+
 namespace
 {
 const std::filesystem::path program = VANTRELLE_PROGRAM;
@@ -47,6 +50,14 @@ void expectGeometry(const std::string& window, xtools::Geometry expected)
 std::filesystem::path home()
 {
     return std::getenv("HOME");
+}
+
+// The title-bar buttons where the look and feel puts them: 15 x 20 each, the close button 10 pixels
+// in from the 4-pixel border, the others 21 and 42 pixels left of it.
+constexpr int buttonTop = 4;
+int closeButtonLeft(const std::string& window)
+{
+    return xtools::windowGeometry(window).width - 4 - 15 - 10;
 }
 } // namespace
 
@@ -101,9 +112,50 @@ TEST(ProgramGui, TheCloseButtonQuits)
 {
     ProgramUnderTest running(program);
     const auto window = running.waitForWindow(windowName.toStdString());
-    // The close button is the rightmost of the title bar, inside the 4-pixel border.
-    xtools::click(window, 1050 - 4 - 10, 4 + 8);
+    xtools::click(window, closeButtonLeft(window) + 7, buttonTop + 9);
     EXPECT_EQ(running.waitForExit(10), 0) << running.errorOutput();
+}
+
+// The title bar is plain 0x0d0d0d: the main window is not named "Vantrelle", so it gets no title. The
+// buttons show the program's own images, and the close button its mouse-over image under the pointer.
+TEST(ProgramGui, TheTitleBarIsDarkWithoutTextAndItsButtonsShowTheProgramsImages)
+{
+    ProgramUnderTest running(program);
+    const auto window = running.waitForWindow(windowName.toStdString());
+    const auto geometry = xtools::windowGeometry(window);
+    const int closeLeft = closeButtonLeft(window), maximiseLeft = closeLeft - 21, minimiseLeft = closeLeft - 42;
+    const auto colourAt = [&](const std::filesystem::path& image, int x, int y) {
+        return xtools::pixelColour(image, geometry.x + x, geometry.y + y);
+    };
+    // The first screenshots may come before the first paint.
+    const auto shotShowing = [&](const std::string& name, int x, int y, const std::string& colour) {
+        const auto shot = home() / name;
+        for (int attempt = 0; attempt < 20; ++attempt)
+        {
+            xtools::screenshot(shot);
+            if (colourAt(shot, x, y) == colour)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        return shot;
+    };
+    xtools::mouseMove(window, 500, 400);
+    const auto shot = shotShowing("title.png", closeLeft + 7, buttonTop + 9, "8C8C8C");
+    // Inside JUCE's faint resizing frame, left of the buttons: one colour, so no title text.
+    EXPECT_EQ(xtools::colourCount(shot, {geometry.x + 4, geometry.y + 4, minimiseLeft - 4, 17}), 1);
+    EXPECT_EQ(colourAt(shot, 500, 8), "0D0D0D");
+    // A pixel of each sign (grey on the clear background) and one beside it.
+    EXPECT_EQ(colourAt(shot, minimiseLeft + 7, buttonTop + 13), "8C8C8C");
+    EXPECT_EQ(colourAt(shot, maximiseLeft + 4, buttonTop + 9), "8C8C8C");
+    EXPECT_EQ(colourAt(shot, closeLeft + 7, buttonTop + 9), "8C8C8C");
+    EXPECT_EQ(colourAt(shot, closeLeft + 1, buttonTop + 1), "0D0D0D");
+
+    xtools::mouseMove(window, closeLeft + 7, buttonTop + 9);
+    const auto over = shotShowing("title-over.png", closeLeft + 1, buttonTop + 1, "C42B1C");
+    EXPECT_EQ(colourAt(over, closeLeft + 1, buttonTop + 1), "C42B1C");
+    EXPECT_EQ(colourAt(over, closeLeft + 7, buttonTop + 9), "FFFFFF");
+    EXPECT_EQ(colourAt(over, maximiseLeft + 1, buttonTop + 1), "0D0D0D");
+    quit(running, window);
 }
 
 TEST(ProgramGui, ALogLevelOutsideTheRangeIsKept)

@@ -124,6 +124,30 @@ void click(const std::string& window, int x, int y)
                                "click", "1"});
 }
 
+void mouseMove(const std::string& window, int x, int y)
+{
+    runXTool("xdotool", {"mousemove", "--window", window, std::to_string(x), std::to_string(y)});
+}
+
+void buttonDown()
+{
+    runXTool("xdotool", {"mousedown", "1"});
+}
+
+void buttonUp()
+{
+    runXTool("xdotool", {"mouseup", "1"});
+}
+
+void drag(const std::string& window, int fromX, int fromY, int toX, int toY)
+{
+    mouseMove(window, fromX, fromY);
+    buttonDown();
+    mouseMove(window, (fromX + toX) / 2, (fromY + toY) / 2);
+    mouseMove(window, toX, toY);
+    buttonUp();
+}
+
 void moveWindow(const std::string& window, int x, int y)
 {
     runXTool("xdotool", {"windowmove", "--sync", window, std::to_string(x), std::to_string(y)});
@@ -143,5 +167,12 @@ std::string pixelColour(const std::filesystem::path& image, int x, int y)
 {
     return runXTool("convert", {image.string(), "-format",
                                "%[hex:p{" + std::to_string(x) + "," + std::to_string(y) + "}]", "info:"});
+}
+
+int colourCount(const std::filesystem::path& image, Geometry region)
+{
+    const auto crop = std::to_string(region.width) + "x" + std::to_string(region.height) + "+"
+                      + std::to_string(region.x) + "+" + std::to_string(region.y);
+    return std::stoi(runXTool("convert", {image.string(), "-crop", crop, "+repage", "-format", "%k", "info:"}));
 }
 } // namespace xtools

@@ -51,6 +51,13 @@ Geometry windowGeometry(const std::string& window);
 void key(const std::string& window, const std::string& keys);
 // A left click at (x, y) inside the window.
 void click(const std::string& window, int x, int y);
+// The pointer to (x, y) inside the window.
+void mouseMove(const std::string& window, int x, int y);
+// The left button pressed or released where the pointer is.
+void buttonDown();
+void buttonUp();
+// A left-button drag inside the window from one point to another, through its middle.
+void drag(const std::string& window, int fromX, int fromY, int toX, int toY);
 void moveWindow(const std::string& window, int x, int y);
 void resizeWindow(const std::string& window, int width, int height);
 
@@ -58,4 +65,6 @@ void resizeWindow(const std::string& window, int width, int height);
 void screenshot(const std::filesystem::path& file);
 // The colour at (x, y) of an image file as ImageMagick reads it: six upper-case hex digits.
 std::string pixelColour(const std::filesystem::path& image, int x, int y);
+// How many different colours the region of an image file holds, as ImageMagick counts them.
+int colourCount(const std::filesystem::path& image, Geometry region);
 } // namespace xtools
