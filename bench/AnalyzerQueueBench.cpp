@@ -1,9 +1,15 @@
 // The analyser queue over 20 generated 60 s tracks with 1, 2 and nproc analyser threads, beside
-// `aubio tempo` over the same files in the same run. Counters: "total_s" the time until every
-// track is done, "x_realtime" the audio seconds analysed per second, "speed_min", "speed_median"
-// and "speed_max" the per-track speed factors of the queue's timing lines, and "aubio_s" the
-// time `aubio tempo` takes for the 20 files one after the other (including starting its process).
+// `aubio tempo` over the same files run the same way: as many aubio processes at a time as the
+// row has analyser threads, at the analysers' nice level (19), in rounds alternated with the
+// queue's. Counters (medians over the rounds): "total_s" the time until every track is done,
+// "x_realtime" the audio seconds analysed per second, "speed_min", "speed_median" and "speed_max"
+// the per-track speed factors of the queue's timing lines (of its last round), "aubio_s" aubio's
+// time for the 20 files, and "ratio_min" and "ratio_median" aubio's time over the queue's per
+// round. The queue's threads run in this process; each aubio file is a whole process (start,
+// decode, exit), as the label says.
 #include "analysis/queue/TrackAnalyzerQueue.h"
+#include "bench/AlternatedRounds.h"
+#include "bench/SecondsOf.h"
 #include "foundation/files/DataFolders.h"
 #include "foundation/holders/VantrelleHolder.h"
 #include "foundation/logging/Logger.h"
@@ -20,7 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <atomic>
 #include <cstdlib>
 #include <regex>
 #include <thread>
@@ -29,14 +35,7 @@ namespace
 {
 constexpr int trackCount = 20;
 constexpr double trackSeconds = 60.0;
-
-template <typename Body>
-double secondsOf(Body body)
-{
-    const auto start = std::chrono::steady_clock::now();
-    body();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+constexpr int rounds = 3;
 
 // Clicks at 20 tempos from 90 to 147 BPM over faint noise, made once for the whole run.
 struct BenchFiles
@@ -101,54 +100,91 @@ std::vector<double> speedFactors(const juce::StringArray& lines)
     return factors;
 }
 
-double aubioSeconds()
+// `aubio tempo` over every file at nice 19, processes processes at a time; the seconds it took.
+double aubioSeconds(int processes)
 {
-    static const double seconds = secondsOf([] {
-        for (const auto& wav : BenchFiles::get().wavs)
-            if (!runToolQuietly("aubio", {"tempo", wav}))
-                std::abort();
+    const auto& wavs = BenchFiles::get().wavs;
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    const double seconds = secondsOf([&] {
+        std::vector<std::thread> starters;
+        for (int n = 0; n < processes; ++n)
+            starters.emplace_back([&] {
+                for (std::size_t i = next++; i < wavs.size(); i = next++)
+                    if (!runToolQuietly("nice", {"-n", "19", "aubio", "tempo", wavs[i]}))
+                        failed = true;
+            });
+        for (auto& starter : starters)
+            starter.join();
     });
+    if (failed)
+        std::abort();
     return seconds;
+}
+
+// One queue run over a fresh library: the seconds until every track is done, and the speed
+// factors of its timing lines (empty when a track was missed).
+struct QueueRun
+{
+    double seconds = 0.0;
+    std::vector<double> factors;
+};
+
+QueueRun runQueue(const BenchFiles& files)
+{
+    static int run = 0;
+    auto library = freshLibrary(files, ++run);
+    MusicRepository::setCurrent(library.get());
+    SharedCapturingLogger logger;
+    juce::Logger::setCurrentLogger(&logger);
+    RecordingProgressPool panel;
+    VantrelleHolder::getInstance()->setProgressPoolComponent(&panel);
+
+    QueueRun result;
+    result.seconds = secondsOf([&] {
+        TrackAnalyzerQueue queue(DiscIdDictionary::getInstance());
+        runMessagesUntil([&] { return panel.addedCount() > 0 && panel.openTabs() == 0; }, 600000);
+    });
+
+    VantrelleHolder::getInstance()->setProgressPoolComponent(nullptr);
+    juce::Logger::setCurrentLogger(nullptr);
+    MusicRepository::setCurrent(nullptr);
+    result.factors = speedFactors(logger.snapshot());
+    return result;
 }
 
 void analyseLibrary(benchmark::State& state)
 {
     const auto& files = BenchFiles::get();
-    setWorkerThreadLimit(static_cast<unsigned>(state.range(0)));
-    static int run = 0;
+    const int threads = static_cast<int>(state.range(0));
+    setWorkerThreadLimit(static_cast<unsigned>(threads));
     for (auto _ : state)
     {
-        state.PauseTiming();
-        auto library = freshLibrary(files, ++run);
-        MusicRepository::setCurrent(library.get());
-        SharedCapturingLogger logger;
-        juce::Logger::setCurrentLogger(&logger);
-        RecordingProgressPool panel;
-        VantrelleHolder::getInstance()->setProgressPoolComponent(&panel);
-        state.ResumeTiming();
-
-        const double seconds = secondsOf([&] {
-            TrackAnalyzerQueue queue(DiscIdDictionary::getInstance());
-            runMessagesUntil([&] { return panel.addedCount() > 0 && panel.openTabs() == 0; }, 600000);
-        });
-
-        state.PauseTiming();
-        VantrelleHolder::getInstance()->setProgressPoolComponent(nullptr);
-        juce::Logger::setCurrentLogger(nullptr);
-        MusicRepository::setCurrent(nullptr);
-        const auto factors = speedFactors(logger.snapshot());
-        if (factors.size() != files.wavs.size())
-            state.SkipWithError("not every track was analysed");
-        else
+        QueueRun last;
+        bool everyTrack = true;
+        const AlternatedTimes times = alternatedRounds(
+            rounds,
+            [&] {
+                last = runQueue(files);
+                everyTrack = everyTrack && last.factors.size() == files.wavs.size();
+                return last.seconds;
+            },
+            [&] { return aubioSeconds(threads); });
+        if (!everyTrack)
         {
-            state.counters["total_s"] = seconds;
-            state.counters["x_realtime"] = trackCount * trackSeconds / seconds;
-            state.counters["speed_min"] = factors.front();
-            state.counters["speed_median"] = factors[factors.size() / 2];
-            state.counters["speed_max"] = factors.back();
-            state.counters["aubio_s"] = aubioSeconds();
+            state.SkipWithError("not every track was analysed");
+            continue;
         }
-        state.ResumeTiming();
+        const double seconds = median(times.ours);
+        state.counters["total_s"] = seconds;
+        state.counters["x_realtime"] = trackCount * trackSeconds / seconds;
+        state.counters["speed_min"] = last.factors.front();
+        state.counters["speed_median"] = median(last.factors);
+        state.counters["speed_max"] = last.factors.back();
+        state.counters["aubio_s"] = median(times.peer);
+        state.counters["ratio_min"] = times.minRatio();
+        state.counters["ratio_median"] = times.medianRatio();
+        state.SetLabel("in-process analyser threads vs whole aubio processes");
     }
 }
 } // namespace

@@ -185,14 +185,26 @@ int CBeatTrack::PreStep()
 
 int CBeatTrack::DownBeatPhase(int beatsPerBar) const
 {
+    return bestPhase(beatsPerBar, 0, 1);
+}
+
+int CBeatTrack::DownBeatPhaseOnHalf(int beatsPerBar, int half) const
+{
+    return bestPhase(beatsPerBar, half, 2);
+}
+
+// The phase from firstPhase on, in steps of phaseStep, with the largest sum of weight x strength
+// (the first on ties); firstPhase when no sum is above 0.
+int CBeatTrack::bestPhase(int beatsPerBar, int firstPhase, int phaseStep) const
+{
     if (beatsPerBar <= 0)
         return 0;
     std::vector<float> sums(static_cast<std::size_t>(beatsPerBar), 0.0f);
     for (int i = 0; i < beats.recordCount(); ++i)
         sums[static_cast<std::size_t>(i % beatsPerBar)] += beats.record(i).weight * beats.record(i).value;
-    int phase = 0;
+    int phase = firstPhase;
     float largest = 0.0f;
-    for (int q = 0; q < beatsPerBar; ++q)
+    for (int q = firstPhase; q < beatsPerBar; q += phaseStep)
         if (sums[static_cast<std::size_t>(q)] > largest)
         {
             largest = sums[static_cast<std::size_t>(q)];

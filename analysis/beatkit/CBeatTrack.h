@@ -20,6 +20,9 @@ public:
     void BackwardPass() override;
     int PreStep() override;
     int DownBeatPhase(int beatsPerBar) const override;
+    // As DownBeatPhase, but only among the phases q with q mod 2 = half (beatsPerBar even): the
+    // marks of the beat half of a two-marks-per-beat grid. half itself when no sum is above 0.
+    int DownBeatPhaseOnHalf(int beatsPerBar, int half) const;
     void SetStrengthWeight(float weight) override { strengthWeight = weight; }
     void SetTempoSmoothing(int on) override { tempoSmoothing = on; }
 
@@ -46,6 +49,7 @@ private:
     void correct(Pass pass, const BestMatch& best);
     void restartAtTrackStart();
     MatchSettings matchSettings() const;
+    int bestPhase(int beatsPerBar, int firstPhase, int phaseStep) const;
     float tempoOfBase(float basePeriod) const { return 30.0f * sampleRate / basePeriod; }
 
     COnsetMarks& onsets;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/beatkit/KickBandTrace.h"
 #include "analysis/beatkit/OnsetMarks.h"
 
 #include <memory>
@@ -29,7 +30,10 @@ public:
     virtual int finish() = 0;
 
     COnsetMarks& getOnsetMarks() { return marks; }
+    // The kick band's rise in every frame analysed so far; it takes no part in the onset marks.
+    const KickBandTrace& getKickBand() const { return kickBand; }
 
 protected:
     COnsetMarks marks;
+    KickBandTrace kickBand;
 };

@@ -44,6 +44,7 @@ COnsetTrackingIntern::COnsetTrackingIntern(int sampleRate, int channels, int sta
       current(static_cast<std::size_t>(sizes.bins)), previous(current), beforePrevious(current),
       levels(sizes.levelWindow, sizes.delay), band(sizes)
 {
+    kickBand.setFrames(sizes.frameSize, sizes.hop);
 }
 
 int COnsetTrackingIntern::process(float** channels, int n)
@@ -108,7 +109,8 @@ void COnsetTrackingIntern::analyseFrame()
         samplesSinceRenewal = 0;
     }
 
-    const float onsetSum = band.step(spectralRise(), levels, level);
+    const float onsetSum = band.step(spectralRise(0, sizes.bins - 1), levels, level);
+    kickBand.append(spectralRise(0, sizes.kickBandTop));
     if (frameCounter > sizes.delay && onsetSum != 0.0f && level.recent > minimumRecentLevel)
     {
         marks.append(level.position, onsetSum);
@@ -119,15 +121,14 @@ void COnsetTrackingIntern::analyseFrame()
     std::swap(previous, current);
 }
 
-// The rise of the band over the whole spectrum: bins that stand above the largest of their
-// neighbourhood two frames back in both of the last two frames.
-float COnsetTrackingIntern::spectralRise() const
+// The rise of the bins lo to hi: bins that stand above the largest of their neighbourhood within
+// the band two frames back, in both of the last two frames.
+float COnsetTrackingIntern::spectralRise(int lo, int hi) const
 {
-    const int hi = sizes.bins - 1;
     float rise = 0.0f;
-    for (int i = 0; i <= hi; ++i)
+    for (int i = lo; i <= hi; ++i)
     {
-        const int from = std::max(i - 1, 0);
+        const int from = std::max(i - 1, lo);
         const int to = std::min(i + 1, hi);
         const float reference = *std::max_element(beforePrevious.begin() + from, beforePrevious.begin() + to + 1);
         const float now = current[static_cast<std::size_t>(i)];

@@ -9,7 +9,8 @@
 #include <vector>
 
 // The onset detector: mono frames of N samples every H samples, a Blackman-windowed magnitude
-// spectrum per frame, the spectral rise against the frame two hops back, and one band's peak test.
+// spectrum per frame, the spectral rise against the frame two hops back, and one band's peak test;
+// beside it, the kick band's rise by the same rule is kept per frame.
 class COnsetTrackingIntern : public COnsetTracking
 {
 public:
@@ -22,7 +23,7 @@ private:
     void appendMono(float** channels, int offset, int n);
     void analyseBufferedFrames();
     void analyseFrame();
-    float spectralRise() const;
+    float spectralRise(int lo, int hi) const;
 
     OnsetSizes sizes;
     int channelCount;

@@ -2,6 +2,7 @@
 
 #include "analysis/beatkit/BeatTempo.h"
 #include "analysis/beatkit/CDaLoopa.h"
+#include "analysis/beatkit/KickHalf.h"
 #include "analysis/beatkit/KitResult.h"
 
 #include <algorithm>
@@ -264,9 +265,15 @@ float CaufTAKT::GetBPM()
     return trackTempoOfBeats(beats);
 }
 
+// The tracker's marks alternate beat and offbeat. Where the kicks steadily mark one half, that half
+// is the beat: broadband offbeats (open hats, bass, stabs) outweigh the kicks in the onset
+// strengths, which alone would put the grid on the offbeats of four-on-the-floor music.
 int CaufTAKT::GetFirstDownBeatEstimate(int beatsPerBar)
 {
-    return ready ? tracker().DownBeatPhase(beatsPerBar) : -1;
+    if (!ready)
+        return -1;
+    const int half = beatsPerBar % 2 == 0 ? kickMarkedHalf(beats, onsetTracker->getKickBand()) : -1;
+    return half < 0 ? tracker().DownBeatPhase(beatsPerBar) : tracker().DownBeatPhaseOnHalf(beatsPerBar, half);
 }
 
 int CaufTAKT::GetBeatMark(Result* out, int index)

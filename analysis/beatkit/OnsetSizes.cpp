@@ -16,5 +16,7 @@ OnsetSizes OnsetSizes::forSampleRate(int sampleRate, int statisticsMs)
     sizes.mergeDistance = sampleRate * 50 / 1000;
     const std::int64_t intervalMs = statisticsMs > 0 ? statisticsMs : 6000;
     sizes.statisticsInterval = static_cast<int>(intervalMs * sampleRate / 1000);
+    constexpr int kickBandHz = 200;
+    sizes.kickBandTop = static_cast<int>(std::int64_t{kickBandHz} * sizes.frameSize / sampleRate);
     return sizes;
 }

@@ -13,6 +13,7 @@ struct OnsetSizes
     int levelWindow;        // W frames
     int mergeDistance;      // 50 ms in samples
     int statisticsInterval; // samples between renewals of the rise statistics
+    int kickBandTop;        // the highest bin below 200 Hz: the kick band is bins 0 to it
 
     // statisticsMs 0 means the default of 6000 ms.
     static OnsetSizes forSampleRate(int sampleRate, int statisticsMs = 0);

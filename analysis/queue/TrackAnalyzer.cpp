@@ -9,7 +9,7 @@
 #include "foundation/files/FileExistence.h"
 #include "foundation/logging/Logger.h"
 #include "foundation/osal/DenormalFlush.h"
-#include "foundation/osal/LowestThreadPriority.h"
+#include "foundation/osal/ThreadId.h"
 #include "foundation/settings/UserSettings.h"
 #include "foundation/startup/ApplicationVersion.h"
 #include "musicdb/discid/DiscIdDictionary.h"
@@ -21,7 +21,9 @@
 
 namespace
 {
-constexpr int readSize = 131072;
+// Small reads: the stop request is checked before each, so a thread that the scheduler starves
+// needs only a moment of its time to stop.
+constexpr int readSize = 8192;
 constexpr int chunkSize = 1024;
 constexpr std::uint64_t flagsBit = trackColumnBit(TrackColumn::track_flags);
 
@@ -99,7 +101,7 @@ TrackAnalyzer::~TrackAnalyzer()
 void TrackAnalyzer::run()
 {
     enableDenormalFlush();
-    osal::lowerCurrentThreadToLowestPriority();
+    lowerShareUnlessExiting();
     while (!threadShouldExit())
     {
         if (!wait(1000))
@@ -108,11 +110,40 @@ void TrackAnalyzer::run()
         while (!threadShouldExit() && queue.getNextTrack(index, trackId))
         {
             analyseTrack(trackId);
-            settings::getUserSettings().removeValue(crashmarkers::markerKey(index));
+            // A stopping thread leaves its mark to the queue, which clears it at the normal share:
+            // saving the settings is slow work for a thread that the scheduler starves.
+            if (!threadShouldExit())
+                settings::getUserSettings().removeValue(crashmarkers::markerKey(index));
             queue.trackDone(trackId);
         }
     }
+    forgetLoweredThread();
     runEnded.store(true, std::memory_order_release);
+}
+
+// Under the share lock, so that a stop asked meanwhile either finds the thread lowered (and raises
+// it) or keeps it from being lowered.
+void TrackAnalyzer::lowerShareUnlessExiting()
+{
+    std::lock_guard guard(shareLock);
+    if (threadShouldExit())
+        return;
+    osal::lowerCurrentThreadToLowestPriority();
+    loweredThreadId = osal::currentThreadId();
+}
+
+void TrackAnalyzer::forgetLoweredThread()
+{
+    std::lock_guard guard(shareLock);
+    loweredThreadId = 0;
+}
+
+void TrackAnalyzer::askToExit(osal::ThreadPriorityRaise raise)
+{
+    signalThreadShouldExit();
+    std::lock_guard guard(shareLock);
+    if (loweredThreadId != 0 && raise(loweredThreadId))
+        loweredThreadId = 0;
 }
 
 void TrackAnalyzer::analyseTrack(juce::int64 trackId)
@@ -234,6 +265,8 @@ bool TrackAnalyzer::decode(trackanalysis::TrackAnalysisSet& analyses, juce::Audi
     juce::AudioBuffer<float> buffer(2, readSize);
     for (juce::int64 position = 0; position < reader.lengthInSamples;)
     {
+        if (threadShouldExit())
+            return false;
         const int count = static_cast<int>(std::min<juce::int64>(reader.lengthInSamples - position, readSize));
         double mark = now();
         reader.read(&buffer, 0, count, position, true, true);

@@ -3,10 +3,12 @@
 #include "analysis/queue/AnalysisTimes.h"
 #include "analysis/tracks/ITrackAnalysis.h"
 #include "audioengine/plugin_host/AudioPluginManager.h"
+#include "foundation/osal/LowestThreadPriority.h"
 
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <mutex>
 
 class TrackAnalyzerQueue;
 
@@ -26,9 +28,14 @@ public:
 
     // Analyses one track; failures are logged and recorded in the track's flags, never thrown.
     void analyseTrack(juce::int64 trackId);
+    // Asks the thread to exit and, where the system allows it, gives it the normal scheduling share
+    // back, so that a thread starved at the weakest share sees the request at once.
+    void askToExit(osal::ThreadPriorityRaise raise);
 
 private:
     void run() override;
+    void lowerShareUnlessExiting();
+    void forgetLoweredThread();
 
     void markTrackStarted(const juce::String& path);
     // Steps that run inside the exception guard; false gives up without writing anything.
@@ -48,6 +55,10 @@ private:
     TrackAnalyzerQueue& queue;
     const int index;
     const juce::String crashedTrackPath;
+    // The kernel id of the thread while it runs at the weakest share, else 0; guarded so that a
+    // raise never reaches an id that the ended thread left to another.
+    std::mutex shareLock;
+    std::uint32_t loweredThreadId = 0;
     // Set as the last act of run and read before the object goes: JUCE waits for a thread by
     // polling a flag, a hand-over that the thread sanitizer cannot see.
     std::atomic<bool> runEnded{false};

@@ -56,7 +56,8 @@ std::vector<juce::int64> queryIds(const TrackFilter& filter)
 }
 } // namespace
 
-TrackAnalyzerQueue::TrackAnalyzerQueue(DiscIdDictionary& volumeDictionary) : volumes(volumeDictionary)
+TrackAnalyzerQueue::TrackAnalyzerQueue(DiscIdDictionary& volumeDictionary, osal::ThreadPriorityRaise raise)
+    : volumes(volumeDictionary), raisePriority(raise)
 {
     auto& settings = settings::getUserSettings();
     lists.analyzeNotPrioritized = settings.getBoolValue(settings::keys::analyzeNotPrioritizedTracks, true);
@@ -71,10 +72,13 @@ TrackAnalyzerQueue::~TrackAnalyzerQueue()
 {
     settings::getUserSettings().setValue(settings::keys::analyzeNotPrioritizedTracks, lists.analyzeNotPrioritized);
     for (auto& analyzer : analyzers)
-        analyzer->signalThreadShouldExit();
+        analyzer->askToExit(raisePriority);
     // Every thread has ended before the list goes: a finishing thread still wakes the others.
     for (auto& analyzer : analyzers)
         analyzer->stopThread(10000);
+    // The marks of the tracks the threads were on when they stopped: no crash happened there.
+    for (int index = 0; index < static_cast<int>(analyzers.size()); ++index)
+        settings::getUserSettings().removeValue(crashmarkers::markerKey(index));
     analyzers.clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/async/AsyncUpdaterHandler.h"
+#include "foundation/osal/LowestThreadPriority.h"
 #include "foundation/signals/Signal.h"
 
 #include <juce_events/juce_events.h>
@@ -29,10 +30,12 @@ class TrackAnalyzerQueue : private juce::AsyncUpdater
 {
 public:
     // Message thread. Starts the analyser threads and fills the background list; volumes answers
-    // whether a track's disc is mounted.
-    explicit TrackAnalyzerQueue(DiscIdDictionary& volumes);
-    // Message thread. Stores the background switch, stops the threads (a decoding thread stops at
-    // its next chunk without writing anything) and waits for them.
+    // whether a track's disc is mounted; raise gives a stopping thread its normal share back.
+    explicit TrackAnalyzerQueue(DiscIdDictionary& volumes,
+                                osal::ThreadPriorityRaise raise = osal::raiseThreadToNormalPriority);
+    // Message thread. Stores the background switch, stops the threads (each raised back to the
+    // normal share where the system allows; a decoding thread stops at its next chunk or read
+    // without writing anything) and waits for them.
     ~TrackAnalyzerQueue() override;
 
     TrackAnalyzerQueue(const TrackAnalyzerQueue&) = delete;
@@ -82,6 +85,7 @@ private:
     void updateProgress();
 
     DiscIdDictionary& volumes;
+    const osal::ThreadPriorityRaise raisePriority;
     std::mutex fileLock;
     mutable std::mutex queueLock;
     Lists lists;

@@ -10,6 +10,7 @@
 #include "tests/support/MessageLoop.h"
 #include "tests/support/ToolRunner.h"
 
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -65,6 +66,28 @@ void releaseFifo(const std::string& path)
     std::ofstream writer(path);
 }
 
+// The offset of this process's open description of the file, from /proc; -1 when it is not open.
+std::int64_t readOffsetOf(const std::string& path)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error))
+    {
+        if (std::filesystem::read_symlink(entry.path(), error) != std::filesystem::path(path))
+            continue;
+        std::ifstream info("/proc/self/fdinfo/" + entry.path().filename().string());
+        std::string label;
+        std::int64_t offset = -1;
+        if (info >> label >> offset && label == "pos:")
+            return offset;
+    }
+    return -1;
+}
+
+bool waitUntilReadPast(const std::string& path, std::int64_t bytes, int timeoutMs)
+{
+    return waitUntil([&] { return readOffsetOf(path) > bytes; }, timeoutMs);
+}
+
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
     // The answer that ended the wait is the result: asking again could see a later state.
@@ -107,10 +130,10 @@ juce::int64 AnalyzerQueueFixture::addTrackAt(const std::string& location, const 
     return addTrack(track);
 }
 
-void AnalyzerQueueFixture::startQueue(int threads)
+void AnalyzerQueueFixture::startQueue(int threads, osal::ThreadPriorityRaise raise)
 {
     setWorkerThreadLimit(static_cast<unsigned>(threads));
-    queue = std::make_unique<TrackAnalyzerQueue>(DiscIdDictionary::getInstance());
+    queue = std::make_unique<TrackAnalyzerQueue>(DiscIdDictionary::getInstance(), raise);
 }
 
 bool AnalyzerQueueFixture::runUntilNoTrackRemains(int timeoutMs)

@@ -23,6 +23,9 @@ std::string makeTextFile(const std::string& name);
 std::string makeFifo(const std::string& name);
 // Opens the pipe for writing and closes it at once: its reader sees an empty file.
 void releaseFifo(const std::string& path);
+// Polls until this process has read the file past that many bytes (the open file's offset in
+// /proc): an analyser is decoding it. False after timeoutMs.
+bool waitUntilReadPast(const std::string& path, std::int64_t bytes, int timeoutMs);
 // Polls until done holds; false after timeoutMs.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs);
 } // namespace queuefixtures
@@ -37,8 +40,8 @@ protected:
     ~AnalyzerQueueFixture() override;
 
     juce::int64 addTrackAt(const std::string& location, const juce::String& discId = {});
-    // The queue with the worker count limited to threads.
-    void startQueue(int threads);
+    // The queue with the worker count limited to threads; raise stands in for the system's.
+    void startQueue(int threads, osal::ThreadPriorityRaise raise = osal::raiseThreadToNormalPriority);
     // Runs the message loop until the progress tab was removed and none is open.
     bool runUntilNoTrackRemains(int timeoutMs = 300000);
     // Lets the queued messages run.

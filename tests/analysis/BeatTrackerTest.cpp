@@ -108,9 +108,18 @@ TEST(BeatTracker, DownBeatIsThePhaseWithTheLargestWeightedStrength)
     CBeatMarks beats;
     const CBeatTrack tracker(onsets, beats, 0.0f, rate);
     EXPECT_EQ(tracker.DownBeatPhase(4), 0) << "no marks";
+    EXPECT_EQ(tracker.DownBeatPhaseOnHalf(4, 1), 1) << "no marks";
     for (int i = 0; i < 12; ++i)
         beats.append(i * 1000, i % 4 == 1 ? 0.8f : 0.9f, 120.0f, i % 4 == 1 ? 1.0f : 0.5f);
     EXPECT_EQ(tracker.DownBeatPhase(4), 1);
+    EXPECT_EQ(tracker.DownBeatPhaseOnHalf(4, 1), 1);
+    // On the other half phases 0 and 2 tie: the first wins.
+    EXPECT_EQ(tracker.DownBeatPhaseOnHalf(4, 0), 0);
+    beats.append(12 * 1000, 0.9f, 120.0f, 0.5f);
+    EXPECT_EQ(tracker.DownBeatPhaseOnHalf(4, 0), 0);
+    beats.append(13 * 1000, 0.8f, 120.0f, 1.0f);
+    beats.append(14 * 1000, 0.9f, 120.0f, 1.0f);
+    EXPECT_EQ(tracker.DownBeatPhaseOnHalf(4, 0), 2);
 }
 
 TEST(BeatTracker, TrackTempoIsTheMeanOfTheFullestFiveBpmBand)

@@ -45,6 +45,9 @@ TEST(OnsetDetection, SizesFollowTheSampleRate)
     EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), std::begin(actual)));
     EXPECT_EQ(OnsetSizes::forSampleRate(48000).frameSize, 2048);
     EXPECT_EQ(OnsetSizes::forSampleRate(96000).frameSize, 4096);
+    // The kick band ends at the last bin below 200 Hz: 9 x 21.5 Hz at 44100, 8 x 23.4 Hz at 96000.
+    EXPECT_EQ(at44.kickBandTop, 9);
+    EXPECT_EQ(OnsetSizes::forSampleRate(96000).kickBandTop, 8);
 }
 
 TEST(OnsetDetection, CreationRefusesLowRatesAndMissingChannels)

@@ -12,14 +12,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <future>
 #include <regex>
+#include <thread>
 
 using namespace queuefixtures;
 
 namespace
 {
-using AnalyzerQueueThreads = AnalyzerQueueFixture;
+class AnalyzerQueueThreads : public AnalyzerQueueFixture
+{
+protected:
+    void expectPromptStopUnderLoad(osal::ThreadPriorityRaise raise);
+};
 
 bool hasCacheFiles(const std::string& path)
 {
@@ -176,23 +183,69 @@ TEST_F(AnalyzerQueueThreads, WithBackgroundAnalysisOffRefreshedTracksWaitUncount
     EXPECT_FALSE(settings::getUserSettings().getBoolValue(settings::keys::analyzeNotPrioritizedTracks, true));
 }
 
-TEST_F(AnalyzerQueueThreads, DestroyingTheQueueStopsADecodingThreadWithoutWriting)
+namespace
+{
+// Busy loops in processes of their own, one per core, for as long as the object lives.
+class EveryCoreBusy
+{
+public:
+    EveryCoreBusy()
+    {
+        for (unsigned n = 0; n < std::max(1u, std::thread::hardware_concurrency()); ++n)
+        {
+            loops.push_back(std::make_unique<juce::ChildProcess>());
+            EXPECT_TRUE(loops.back()->start(juce::StringArray{"sh", "-c", "while :; do :; done"}, 0));
+        }
+    }
+    ~EveryCoreBusy()
+    {
+        for (auto& loop : loops)
+            loop->kill();
+    }
+
+private:
+    std::vector<std::unique_ptr<juce::ChildProcess>> loops;
+};
+} // namespace
+
+// The analyser runs at the weakest share, so with every core busy it gets a sliver of time: the
+// stop must need only that, whether or not its share can be raised back first.
+void AnalyzerQueueThreads::expectPromptStopUnderLoad(osal::ThreadPriorityRaise raise)
 {
     const auto path = makeNoiseWav("long.wav", 240.0);
     const auto id = addTrackAt(path);
     const auto before = row(id);
-    startQueue(1);
+    startQueue(1, raise);
     ASSERT_TRUE(waitForMarker(path));
+    ASSERT_TRUE(waitUntilReadPast(path, 1 << 20, 60000));
 
-    // The queue waits 1000 ms and the thread leaves after its current chunk (about 2000 ms in all on
-    // an idle machine); the bound leaves room for sanitizer builds on a loaded machine, where a
-    // thread at the lowest priority may not run for a while, and is still far below the decode.
+    EveryCoreBusy load;
+    juce::Thread::sleep(500);
     const auto start = juce::Time::getMillisecondCounterHiRes();
     queue.reset();
-    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start, 10000.0);
+    const double stopMs = juce::Time::getMillisecondCounterHiRes() - start;
+    std::printf("stopped in %.1f ms with every core busy\n", stopMs);
+    EXPECT_LT(stopMs, 2000.0);
     repository->flush();
     EXPECT_EQ(row(id), before);
     EXPECT_FALSE(juce::File(getCacheFilePath(structuredContentFolder, path, 0)).exists());
+}
+
+TEST_F(AnalyzerQueueThreads, DestroyingTheQueueUnderLoadStopsADecodingThreadPromptlyWithoutWriting)
+{
+    expectPromptStopUnderLoad(osal::raiseThreadToNormalPriority);
+}
+
+// Without the raise the thread at the weakest share waits its turn behind every other runnable
+// task: the bound holds when the test's own loops are what keeps the cores busy, not on a machine
+// already running several tasks per core.
+TEST_F(AnalyzerQueueThreads, TheStopIsPromptWhenTheShareCannotBeRaised)
+{
+    double recentLoad = 0.0;
+    std::ifstream("/proc/loadavg") >> recentLoad;
+    if (recentLoad > 2.0 * std::max(1u, std::thread::hardware_concurrency()))
+        GTEST_SKIP() << "load average " << recentLoad << " before the test's own load";
+    expectPromptStopUnderLoad([](std::uint32_t) { return false; });
 }
 
 TEST_F(AnalyzerQueueThreads, TheUserEditFlagSetDuringTheAnalysisSurvivesTheWriteBack)
