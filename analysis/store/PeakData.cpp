@@ -1,10 +1,24 @@
 #include "analysis/store/PeakData.h"
 
+#include "analysis/store/CheckedZlibReader.h"
 #include "analysis/store/PeakFileFormat.h"
 #include "audioengine/plugin_host/AudioPluginManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+namespace
+{
+// The next big-endian 32-bit integer of the stream; nothing when it ends or is damaged.
+std::optional<int> readInt(CheckedZlibReader& in)
+{
+    std::uint8_t bigEndian[4];
+    if (!in.read(bigEndian, sizeof bigEndian))
+        return std::nullopt;
+    return static_cast<int>(juce::ByteOrder::bigEndianInt(bigEndian));
+}
+} // namespace
 
 PeakData::PeakData(const juce::String& peakFilePath, const juce::String& audioFilePath)
     : peakFile(peakFilePath), audioFile(audioFilePath)
@@ -38,17 +52,20 @@ PeakData::Outcome PeakData::readPeakFile()
         return Outcome::failed;
     if (!peaks.empty())
         return Outcome::loaded;
-    juce::GZIPDecompressorInputStream in(fileStream.get(), false, juce::GZIPDecompressorInputStream::zlibFormat);
-    if (in.readIntBigEndian() != peakfile::version)
+    juce::MemoryBlock packed;
+    fileStream->readIntoMemoryBlock(packed);
+    CheckedZlibReader in(std::move(packed));
+    if (readInt(in) != peakfile::version)
         return Outcome::invalid;
     if (!audioFile.existsAsFile())
         return Outcome::loaded;
-    const int count = in.readIntBigEndian();
-    if (count <= 0 || !audioLengthMatches(count))
+    const std::optional<int> count = readInt(in);
+    if (!count || *count <= 0 || !audioLengthMatches(*count))
         return Outcome::invalid;
-    // Read aside and published whole, so no caller ever sees part of a file.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count));
-    if (in.read(bytes.data(), count) != count)
+    // Read aside and published whole, so no caller ever sees part of a file. A stream that goes on,
+    // or whose checksum fails, holds peaks that cannot be trusted.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(*count));
+    if (!in.read(bytes.data(), bytes.size()) || !in.endsHere())
         return Outcome::invalid;
     peaks = std::move(bytes);
     return Outcome::loaded;

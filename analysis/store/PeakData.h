@@ -21,9 +21,9 @@ public:
     PeakData(const juce::String& peakFilePath, const juce::String& audioFilePath);
 
     // True when the peaks are in place (or the audio file is gone: loaded,
-    // without peaks). A peak file that is of another version, empty, cut short or
-    // no longer matches the audio file's length is deleted, for the next peak
-    // analysis to write again.
+    // without peaks). A peak file of another version, empty, cut short, damaged
+    // (zlib checksum failing, bytes after the stream) or no longer matching the
+    // audio's length is deleted, for the next peak analysis to write again.
     bool load();
     bool isLoaded() const { return loaded.load(std::memory_order_acquire); }
 

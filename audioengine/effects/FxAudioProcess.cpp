@@ -34,6 +34,8 @@ FxAudioProcess::~FxAudioProcess()
     giveBackModel();
 }
 
+// The effect starts dry: whoever sets its knobs does so after preparing it (a mix's automation sets
+// them at every block, after the renderer's prepare too).
 bool FxAudioProcess::prepare(int, bool)
 {
     reset();

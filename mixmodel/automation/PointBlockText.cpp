@@ -1,15 +1,14 @@
 #include "mixmodel/automation/PointBlockText.h"
 
+#include "foundation/text/Base64Text.h"
+
 #include <juce_core/juce_core.h>
 
 #include <bit>
-#include <cstring>
 #include <stdexcept>
 
 namespace
 {
-constexpr char alphabet[] = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
-
 void put32(std::uint8_t* at, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
@@ -26,41 +25,14 @@ std::uint32_t get32(const std::uint8_t* at)
     throw std::runtime_error(std::string("point block: ") + why);
 }
 
-// The byte count before the dot, refused when the characters after it cannot hold that many bytes.
-std::size_t checkedByteCount(const std::string& text, std::size_t dot)
-{
-    if (dot == 0 || dot > 9)
-        reject("bad byte count");
-    std::size_t bytes = 0;
-    for (std::size_t i = 0; i < dot; ++i)
-    {
-        if (text[i] < '0' || text[i] > '9')
-            reject("bad byte count");
-        bytes = bytes * 10 + static_cast<std::size_t>(text[i] - '0');
-    }
-    if ((bytes * 8 + 5) / 6 != text.size() - dot - 1)
-        reject("byte count does not match the text");
-    return bytes;
-}
-
 std::vector<std::uint8_t> decodeBase64(const std::string& text)
 {
-    const std::size_t dot = text.find('.');
-    if (dot == std::string::npos)
-        reject("no byte count");
-    std::vector<std::uint8_t> bytes(checkedByteCount(text, dot), 0);
-    std::size_t bit = 0;
-    for (std::size_t i = dot + 1; i < text.size(); ++i, bit += 6)
-    {
-        const char* found = std::strchr(alphabet, text[i]);
-        if (text[i] == '\0' || found == nullptr)
-            reject("bad character");
-        const unsigned digit = static_cast<unsigned>(found - alphabet);
-        for (unsigned b = 0; b < 6 && bit + b < bytes.size() * 8; ++b)
-            if (digit & (1u << b))
-                bytes[(bit + b) / 8] |= static_cast<std::uint8_t>(1u << ((bit + b) % 8));
-    }
-    return bytes;
+    juce::MemoryBlock block;
+    juce::String error;
+    if (!text::decodeBase64Text(text, block, error))
+        reject(error.toRawUTF8());
+    const auto* bytes = static_cast<const std::uint8_t*>(block.getData());
+    return {bytes, bytes + block.getSize()};
 }
 } // namespace
 

@@ -150,9 +150,9 @@ public:
     // the first beat and without beats, the last beat's after the last.
     float getTempoAt(double sourcePosition);
     const std::vector<beat_entry>& getBeatList() const { return beatList; }
-    // Applies a track's analysis text: its normalise factor and its beats, converted to engine
-    // samples. An empty text empties the beat list. False, keeping the beats, when the beat data
-    // holds no XML document. The time stretcher, when the clip has one, rebuilds its grid.
+    // Applies a track's analysis text: its normalise factor and its beats, converted to engine samples
+    // (beats outside 32-bit positions or out of order passed over). An empty text empties the beat list.
+    // False, keeping the beats, when the beat data is damaged (logged). The stretcher rebuilds its grid.
     bool setTrackAnalysedData(const juce::String& text);
     bool isAnalysisLoaded() const { return analysisLoaded; }
     float getNormalizeFactor() const { return normalizeFactor; }

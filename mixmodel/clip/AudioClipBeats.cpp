@@ -2,32 +2,64 @@
 // source position.
 #include "analysis/store/TrackAnalysedData.h"
 #include "audioengine/stretch/TimeStretch.h"
+#include "foundation/logging/Logger.h"
+#include "foundation/text/Base64Text.h"
+#include "foundation/text/BoundedXml.h"
 #include "mixmodel/clip/AudioClip.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace
 {
-// The beats of the analysis text's beat data, positions still in file samples: base-64 text of a
-// zlib stream of an XML document with one "beat" element per beat. Nothing when the data holds no
-// XML document.
-std::optional<std::vector<AudioClip::beat_entry>> decodeBeats(const std::string& beatLocations,
-                                                              double sampleRateRatio)
+// Far above the XML of any track's beats (some 30 bytes a beat): a zlib stream that inflates further
+// is not a beat grid.
+constexpr int maxBeatXmlBytes = 64 << 20;
+
+// A beat's position in engine samples, when it lies where the engine's 32-bit sample positions
+// reach and not before the beat read last (the tempo lookups search the list in order).
+std::optional<std::int32_t> enginePosition(const juce::XmlElement& beat, double sampleRateRatio,
+                                           const std::vector<AudioClip::beat_entry>& before)
+{
+    const auto filePosition = static_cast<std::uint32_t>(beat.getStringAttribute("pos").getLargeIntValue());
+    const double position = filePosition / sampleRateRatio;
+    if (!(position >= 0.0 && position <= std::numeric_limits<std::int32_t>::max()))
+        return std::nullopt;
+    const auto engine = static_cast<std::int32_t>(position);
+    if (!before.empty() && engine < before.back().position)
+        return std::nullopt;
+    return engine;
+}
+
+// The beats of the analysis text's beat data, positions in engine samples: base-64 text of a zlib
+// stream of an XML document with one "beat" element per beat. Beats outside the engine's positions
+// or out of order are passed over and counted in `refused`. Nothing, with `error` set, when the data
+// holds no such document.
+std::optional<std::vector<AudioClip::beat_entry>> decodeBeats(const std::string& beatLocations, double sampleRateRatio,
+                                                              int& refused, juce::String& error)
 {
     juce::MemoryBlock compressed;
-    compressed.fromBase64Encoding(juce::String(beatLocations));
+    if (!text::decodeBase64Text(beatLocations, compressed, error))
+        return std::nullopt;
     juce::MemoryInputStream packed(compressed, false);
     juce::GZIPDecompressorInputStream unpacked(packed);
-    const std::unique_ptr<juce::XmlElement> root = juce::XmlDocument::parse(unpacked.readEntireStreamAsString());
+    juce::MemoryOutputStream xml;
+    if (xml.writeFromInputStream(unpacked, maxBeatXmlBytes + 1) > maxBeatXmlBytes)
+    {
+        error = "beat XML larger than " + juce::String(maxBeatXmlBytes) + " bytes";
+        return std::nullopt;
+    }
+    const std::unique_ptr<juce::XmlElement> root = text::parseBoundedXml(xml.toString(), error);
     if (root == nullptr)
         return std::nullopt;
     std::vector<AudioClip::beat_entry> beats;
     for (const juce::XmlElement* beat : root->getChildWithTagNameIterator("beat"))
     {
-        const auto filePosition = static_cast<std::uint32_t>(beat->getStringAttribute("pos").getLargeIntValue());
-        beats.push_back({static_cast<std::int32_t>(filePosition / sampleRateRatio),
-                         static_cast<float>(beat->getDoubleAttribute("bpm"))});
+        if (const std::optional<std::int32_t> position = enginePosition(*beat, sampleRateRatio, beats))
+            beats.push_back({*position, static_cast<float>(beat->getDoubleAttribute("bpm"))});
+        else
+            ++refused;
     }
     return beats;
 }
@@ -44,9 +76,17 @@ bool AudioClip::setTrackAnalysedData(const juce::String& text)
     analysis.loadFromXml(text);
     normalizeFactor = analysis.getNormalizeFactor();
     analysisLoaded = true;
-    std::optional<std::vector<beat_entry>> beats = decodeBeats(analysis.getRealBeatLocations(), sampleRateRatio);
+    int refused = 0;
+    juce::String error;
+    std::optional<std::vector<beat_entry>> beats =
+        decodeBeats(analysis.getRealBeatLocations(), sampleRateRatio, refused, error);
     if (!beats)
+    {
+        logWarning("Beat grid of " + getFilePath() + " not read: " + error);
         return false;
+    }
+    if (refused > 0)
+        logWarning("Beat grid of " + getFilePath() + ": " + juce::String(refused) + " beats outside the track passed over");
     beatList = std::move(*beats);
     if (timeStretch)
         timeStretch->rebuildBeatGrid();

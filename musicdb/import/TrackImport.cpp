@@ -1,6 +1,7 @@
 #include "musicdb/import/TrackImport.h"
 
 #include "foundation/logging/Logger.h"
+#include "foundation/osal/FolderFiles.h"
 #include "musicdb/import/FileTags.h"
 #include "musicdb/import/FormatNames.h"
 #include "musicdb/repository/MusicRepository.h"
@@ -44,7 +45,7 @@ public:
     {
     }
 
-    void importPaths(const juce::StringArray& paths, bool recurse)
+    TrackImportResult importPaths(const juce::StringArray& paths, bool recurse)
     {
         Batch shared;
         for (int index = 0; index < paths.size(); ++index)
@@ -67,18 +68,22 @@ public:
             }
         }
         insertBatch(shared);
+        result.added = filesAdded;
+        return result;
     }
 
 private:
     void importFolder(const juce::File& folder)
     {
         Batch batch;
+        const osal::FolderFiles found = osal::listFilesBelow(folder);
+        for (const juce::String& name : found.unconvertibleNames)
+            logWarning("Track import: " + name + " is not a UTF-8 name and was passed over");
+        result.unconvertibleNames += found.unconvertibleNames.size();
         try
         {
-            for (const juce::DirectoryEntry& entry :
-                 juce::RangedDirectoryIterator(folder, true, "*", juce::File::findFiles,
-                                               juce::File::FollowSymlinks::noCycles))
-                importFolderFile(entry.getFile(), batch);
+            for (const juce::File& file : found.files)
+                importFolderFile(file, batch);
         }
         catch (const BatchInsertFailed&)
         {
@@ -116,6 +121,12 @@ private:
         const juce::String format = getFormatNameForFile(path);
         if (format.isEmpty() || isHiddenName(fileName))
             return;
+        if (osal::fileKindOf(file) != osal::FileKind::regular)
+        {
+            logWarning("Track import: " + path + " is not a regular file and was skipped");
+            ++result.skipped;
+            return;
+        }
 
         ImportEntry entry{index, {}};
         tl::TrackMd& record = entry.record;
@@ -207,12 +218,13 @@ private:
     tl::DiscIdInterface& discIds;
     int filesAdded = 0;
     int fileNumber = 0;
+    TrackImportResult result;
     std::set<std::pair<juce::String, juce::String>> waiting; // (location, discid) of batched entries
 };
 } // namespace
 
-void importTrackFiles(MusicRepository& repository, tl::IImport& importer, tl::DiscIdInterface& discIds,
-                      const juce::StringArray& paths, bool recurse)
+TrackImportResult importTrackFiles(MusicRepository& repository, tl::IImport& importer, tl::DiscIdInterface& discIds,
+                                   const juce::StringArray& paths, bool recurse)
 {
-    TrackImportRun(repository, importer, discIds).importPaths(paths, recurse);
+    return TrackImportRun(repository, importer, discIds).importPaths(paths, recurse);
 }

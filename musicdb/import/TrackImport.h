@@ -13,6 +13,14 @@ class MusicRepository;
 // batch insert is logged with the number of entries rolled back and ends that folder. A listed
 // path that fails is skipped; the listed files' batch is inserted last, and its failure throws
 // std::runtime_error. ImportCancelException from a hook stops everything at once: the unfinished
-// batch is not inserted, committed batches stay.
-void importTrackFiles(MusicRepository& repository, tl::IImport& importer, tl::DiscIdInterface& discIds,
+// batch is not inserted, committed batches stay. Only regular files (links followed) are read: an
+// entry named like an audio file that is a folder, a device, a FIFO or a link leading nowhere is
+// skipped, and a name in a folder that is not UTF-8 is passed over; each is logged and counted.
+struct TrackImportResult
+{
+    int added = 0;
+    int skipped = 0;            // named like an audio file, but not a regular file
+    int unconvertibleNames = 0; // names in searched folders that are not UTF-8
+};
+TrackImportResult importTrackFiles(MusicRepository& repository, tl::IImport& importer, tl::DiscIdInterface& discIds,
                       const juce::StringArray& paths, bool recurse);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 using namespace peakfixtures;
 
@@ -82,6 +83,34 @@ INSTANTIATE_TEST_SUITE_P(Rules, PeakDataDeletes,
                                          InvalidPeakFile{"AudioLengthChanged", 1280, 1, 9, 9},
                                          InvalidPeakFile{"CutShort", 1280, 1, 10, 5}),
                          [](const auto& info) { return std::string(info.param.rule); });
+
+// The stream's end is checked as well as its start: JUCE's decompressing stream stops reading once
+// the count's bytes are out and never sees the checksum or what follows.
+TEST(PeakData, DeletesAStreamWhoseChecksumFailsOrThatIsFollowedByBytes)
+{
+    const auto audio = makeWav("damaged.wav", 1280);
+    const auto peakFile = peakFileOf(audio);
+    const struct
+    {
+        const char* damage;
+        std::function<void(juce::MemoryBlock&)> apply;
+    } cases[] = {
+        {"checksum bit flipped", [](juce::MemoryBlock& b) { b[b.getSize() - 1] ^= 0x10; }},
+        {"byte after the end", [](juce::MemoryBlock& b) { b.append("\0", 1); }},
+        {"checksum cut off", [](juce::MemoryBlock& b) { b.setSize(b.getSize() - 4); }},
+    };
+    for (const auto& c : cases)
+    {
+        writeRawPeakFile(peakFile, 1, 10, std::vector<std::uint8_t>(10, 100));
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE(juce::File(peakFile).loadFileAsData(bytes));
+        c.apply(bytes);
+        ASSERT_TRUE(juce::File(peakFile).replaceWithData(bytes.getData(), bytes.getSize()));
+        PeakData data(peakFile, audio);
+        EXPECT_FALSE(data.isLoaded()) << c.damage;
+        EXPECT_FALSE(std::filesystem::exists(peakFile)) << c.damage;
+    }
+}
 
 TEST(PeakData, MissingPeakFileStaysUnloadedAndMissingAudioCountsAsLoadedWithoutPeaks)
 {

@@ -43,6 +43,42 @@ TEST_F(AudioClipBeats, BeatDataWithoutAnXmlRootReturnsFalseAndKeepsTheBeats)
     EXPECT_EQ(beatsOf(clip), before);
 }
 
+// Damaged beat data of a ".str": each is refused with false, the beats kept, nothing thrown.
+TEST_F(AudioClipBeats, DamagedBeatDataIsRefusedAndKeepsTheBeats)
+{
+    const std::string valid = blockTextTool({"zlib", "<beats/>"});
+    const std::string body = valid.substr(valid.find('.'));
+    juce::MemoryOutputStream nested;
+    {
+        juce::GZIPCompressorOutputStream zlib(nested, 9);
+        zlib << "<beats>" << juce::String::repeatedString("<beat>", 50000) << juce::String::repeatedString("</beat>", 50000)
+             << "</beats>";
+    }
+    const auto before = beatsOf(clip);
+    for (const std::string& damaged : {"-5" + body, "4294967295" + body, std::string("12.bad text"),
+                                       nested.getMemoryBlock().toBase64Encoding().toStdString()})
+    {
+        bool loaded = true;
+        EXPECT_NO_THROW(loaded = clip.setTrackAnalysedData(analysisTextWithBeatData(damaged))) << damaged.substr(0, 40);
+        EXPECT_FALSE(loaded) << damaged.substr(0, 40);
+        EXPECT_EQ(beatsOf(clip), before);
+    }
+}
+
+// Positions are 32-bit unsigned in the text; the engine's are signed.
+TEST_F(AudioClipBeats, BeatsBeyondTheEnginePositionsOrOutOfOrderArePassedOver)
+{
+    ASSERT_TRUE(clip.setTrackAnalysedData(analysisTextWithBeats(
+        R"(<beats><beat pos="1000" bpm="120"/><beat pos="2147483648" bpm="90"/><beat pos="4294967295" bpm="90"/>)"
+        R"(<beat pos="-5" bpm="90"/><beat pos="3000" bpm="130"/><beat pos="2000" bpm="90"/></beats>)")));
+    EXPECT_EQ(beatsOf(clip), (std::vector<std::pair<int, float>>{{1000, 120.0f}, {3000, 130.0f}}));
+    for (const double position : {0.0, 1500.0, 2999.0, 3000.0, 2147483647.0, 4294967295.0})
+    {
+        const float tempo = clip.getTempoAt(position);
+        EXPECT_TRUE(tempo >= 120.0f && tempo <= 130.0f) << position << " " << tempo;
+    }
+}
+
 TEST_F(AudioClipBeats, EmptyAnalysisTextEmptiesTheBeatList)
 {
     EXPECT_TRUE(clip.setTrackAnalysedData(""));

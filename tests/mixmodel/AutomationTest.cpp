@@ -1,3 +1,4 @@
+#include "audioengine/effects/FxAudioProcess.h"
 #include "audioengine/graph/TypeCode.h"
 #include "audioengine/processes/VolumeAudioProcess.h"
 #include "foundation/allocation/AllocationHeader.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 using vexolin::audioengine::AudioProcessBuffer;
@@ -101,6 +103,31 @@ TEST_F(AutomationRender, BlocksWithoutEditsAllocateNothing)
     for (int block = 1; block <= 1000; ++block)
         clipVolume.process(input.at(64.0 * block), output, nullptr, nullptr);
     EXPECT_EQ(allocation::allocationsOnThisThread(), before);
+}
+
+// Preparing a reverb turns it dry; a mix's reverb takes its knobs from its automation at every block,
+// after the render has prepared it, so it sounds wet however often it is prepared.
+TEST_F(AutomationRender, AnAutomatedReverbIsWetAfterEveryPrepare)
+{
+    auto* reverb = new vexolin::audioengine::FxAudioProcess("Reverb");
+    AutomatedAudioProcess effect;
+    effect.addProcess(reverb);
+    effect.setEnd(100'000);
+    Envelope* wetDry = nullptr;
+    ASSERT_TRUE(effect.getEnvelope(0, &wetDry));
+    double position = 0;
+    double value = 1.0;
+    ASSERT_TRUE(wetDry->movePoint(0, position, value));
+    for (int render = 0; render < 2; ++render)
+    {
+        effect.prepare(64, false);
+        EXPECT_EQ(reverb->wetDry.getNormalisedValue(), 0.0);
+        for (int block = 0; block < 4; ++block)
+            effect.process(input.at(64.0 * block), output, nullptr, nullptr);
+        EXPECT_EQ(reverb->wetDry.getNormalisedValue(), 1.0) << render;
+        // All wet: the dry constant is gone while the pre-delay still holds the reverb back.
+        EXPECT_LT(std::abs(output.channels[0][10]), 0.1f) << render;
+    }
 }
 
 TEST_F(AutomationRender, TypeCodeCombinesTheWrappedCodes)

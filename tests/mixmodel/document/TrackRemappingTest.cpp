@@ -103,6 +103,7 @@ TEST_F(TrackRemapping, RefusesItemsThatCannotBeRemappedAndKeepsTheDocument)
     };
     const std::vector<Case> cases{
         {"this is < not XML", "Failed to load XML"},
+        {juce::String::repeatedString("<item>", 100000), "Failed to load XML"}, // 600 KB nested: refused, not recursed
         {mixText(clipItem("known", "1") + clipItem("", "2")), "Global ID empty!"},
         {mixText(clipItem("unknown-id", "1")), "Track not found for globalID 'unknown-id'"},
         {mixText("<item><LocalContext><libraryID>3</libraryID></LocalContext></item>"), "Global ID empty!"},

@@ -33,9 +33,9 @@ public:
         location = storedFolder.isEmpty() ? path : storedFolder + path.fromLastOccurrenceOf("/", true, false);
     }
 
-    void import(MusicRepository& repository, const juce::StringArray& paths, bool recurse = true)
+    TrackImportResult import(MusicRepository& repository, const juce::StringArray& paths, bool recurse = true)
     {
-        importTrackFiles(repository, *this, *this, paths, recurse);
+        return importTrackFiles(repository, *this, *this, paths, recurse);
     }
 
     std::unique_ptr<tl::TagNameMap> names = tl::TagInserter::createTagNameMap();

@@ -7,7 +7,11 @@
 #include <gmock/gmock.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 using testing::Contains;
 using testing::ElementsAre;
@@ -104,6 +108,35 @@ TEST_F(TrackImportBatchTest, HiddenAndUnclaimedFilesAreSkippedAfterBeingAnnounce
         EXPECT_THAT(importer.begun, Contains(skipped));
         EXPECT_THAT(importer.scanned, Not(Contains(skipped)));
     }
+}
+
+// A FIFO opened for reading would block the import for ever, a device would be read for ever by the
+// analyser: only regular files, links followed, become tracks.
+TEST_F(TrackImportBatchTest, OnlyRegularFilesAreImportedAndWhatIsSkippedIsCountedAndLogged)
+{
+    emptyFile("real.mp3");
+    emptyFile("dir.mp3/inner.mp3");
+    const std::filesystem::path music(folder.getFullPathName().toStdString());
+    std::filesystem::create_symlink(music / "real.mp3", music / "link.mp3");
+    std::filesystem::create_symlink(music / "gone.mp3", music / "dangling.mp3");
+    std::filesystem::create_symlink("/dev/zero", music / "device.mp3");
+    ASSERT_EQ(mkfifo((music / "fifo.mp3").c_str(), 0600), 0);
+    std::ofstream(music / "bad\x80name.mp3").put('x');
+
+    const TrackImportResult inFolder = importer.import(*repository, {folder.getFullPathName()});
+    EXPECT_EQ(tool("SELECT title FROM tracks ORDER BY title;"), "inner\nlink\nreal");
+    EXPECT_EQ(inFolder.added, 3);
+    EXPECT_EQ(inFolder.skipped, 3);
+    EXPECT_EQ(inFolder.unconvertibleNames, 1);
+    for (const char* name : {"dangling.mp3 is not a regular file", "device.mp3 is not a regular file",
+                             "fifo.mp3 is not a regular file", "bad\\x80name.mp3 is not a UTF-8 name"})
+        EXPECT_TRUE(logged(name)) << name;
+
+    const TrackImportResult listed = importer.import(
+        *repository, {folder.getChildFile("dir.mp3").getFullPathName(), folder.getChildFile("fifo.mp3").getFullPathName()}, false);
+    EXPECT_EQ(listed.added, 0);
+    EXPECT_EQ(listed.skipped, 2);
+    EXPECT_EQ(trackCount(), 3);
 }
 
 TEST_F(TrackImportBatchTest, ImportingAgainAddsNothingThroughTheLocationOrThroughTheDiscIdAndGivenLocation)
