@@ -25,6 +25,8 @@ ResourceDialogWindow::ResourceDialogWindow(const DialogResource& resource, juce:
     setBackgroundColour(getLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId));
     setUsingNativeTitleBar(true);
     setResizable(false, false);
+    // The system's focus reaches the window first; it passes it on to the control that should have it.
+    setWantsKeyboardFocus(true);
     setContentNonOwned(&controls, true);
     setAlwaysOnTop(anyAlwaysOnTopWindowShowing());
     placeOnDisplay((resource.style & DialogStyle::centred) != 0);
@@ -129,6 +131,11 @@ bool ResourceDialogWindow::keyPressed(const juce::KeyPress& key)
         return true;
     }
     return juce::DocumentWindow::keyPressed(key);
+}
+
+void ResourceDialogWindow::focusGained(FocusChangeType)
+{
+    giveFocus();
 }
 
 void ResourceDialogWindow::closeButtonPressed()

@@ -44,6 +44,7 @@ public:
     void setProgressPosition(int id, int position) override;
 
     bool keyPressed(const juce::KeyPress& key) override;
+    void focusGained(FocusChangeType cause) override;
     void closeButtonPressed() override;
 
 private:
