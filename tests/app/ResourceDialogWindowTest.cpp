@@ -91,7 +91,7 @@ juce::Rectangle<int> displayArea()
 }
 } // namespace
 
-TEST_F(ResourceDialogGui, SaveAsWindowIsCentredHoldsItsControlsAndGivesBackTheTypedName)
+TEST_F(ResourceDialogGui, SaveAsWindowIsCentredHoldsItsControlsAndGivesBackTheNameTypedOnceOkIsPressed)
 {
     WindowDialog dialog("IDD_SAVE_AS_DIALOG", "Save mix as");
     xtools::Geometry geometry{};
@@ -111,7 +111,7 @@ TEST_F(ResourceDialogGui, SaveAsWindowIsCentredHoldsItsControlsAndGivesBackTheTy
         openAfterReturnWithOkDisabled = !dialog.closed;
         u.type(window, "Mix A");
         u.pause(300);
-        u.key(window, "Return");
+        u.mouse("click", screenCentreOf(window, 1));
     });
     const int result = dialog.runModalLoop();
     user.finish();
@@ -131,25 +131,35 @@ TEST_F(ResourceDialogGui, SaveAsWindowIsCentredHoldsItsControlsAndGivesBackTheTy
     EXPECT_NEAR(geometry.y + geometry.height / 2, centre.y, 1);
 }
 
-TEST_F(ResourceDialogGui, EscapeAndTheCloseBoxCancelUnlessTheDialogHandlesCancel)
+TEST_F(ResourceDialogGui, ReturnPressesTheEnabledOkEscapeAndTheCloseBoxCancelUnlessHandled)
 {
+    enum class Action { typeAndReturn, escape, closeBox };
     struct Case
     {
         const char* what;
-        bool closeBox, handled;
+        Action action;
+        bool handlesCancel;
         int result;
+        std::vector<int> commands;
     };
-    for (const auto& c : {Case{"Escape", false, false, 2}, Case{"close box", true, false, 2},
-                          Case{"handled Escape", false, true, 5}})
+    for (const auto& c : {Case{"Return with OK enabled", Action::typeAndReturn, false, 1, {1001, 1}},
+                          Case{"Escape", Action::escape, false, 2, {2}},
+                          Case{"close box", Action::closeBox, false, 2, {2}},
+                          Case{"handled Escape", Action::escape, true, 5, {2}}})
     {
         SCOPED_TRACE(c.what);
-        WindowDialog dialog("IDD_SAVE_AS_DIALOG", "Cancel me");
-        dialog.handles = [&](int id) { return c.handled && id == 2; };
+        WindowDialog dialog("IDD_SAVE_AS_DIALOG", "Answer me");
+        dialog.handles = [&](int id) { return c.handlesCancel && id == 2; };
         bool stayedOpen = false;
         ModalUser user([&](ModalUser& u) {
-            const auto window = u.waitForWindow("Cancel me");
-            c.closeBox ? u.close(window) : u.key(window, "Escape");
-            if (c.handled)
+            const auto window = u.waitForWindow("Answer me");
+            if (c.action == Action::typeAndReturn)
+            {
+                u.type(window, "x");
+                u.pause(300);
+            }
+            c.action == Action::closeBox ? u.close(window) : u.key(window, c.action == Action::escape ? "Escape" : "Return");
+            if (c.handlesCancel)
             {
                 u.pause(400);
                 stayedOpen = !dialog.closed;
@@ -158,8 +168,8 @@ TEST_F(ResourceDialogGui, EscapeAndTheCloseBoxCancelUnlessTheDialogHandlesCancel
         });
         EXPECT_EQ(dialog.runModalLoop(), c.result);
         user.finish();
-        EXPECT_EQ(dialog.commands, std::vector<int>{2});
-        EXPECT_EQ(stayedOpen, c.handled);
+        EXPECT_EQ(dialog.commands, c.commands);
+        EXPECT_EQ(stayedOpen, c.handlesCancel);
     }
 }
 

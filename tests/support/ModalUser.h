@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 // A user working a modal window of the test's own process from a thread of its own, while the
@@ -61,10 +62,20 @@ public:
     // as a window manager would give it.
     static std::string waitForWindow(const std::string& name)
     {
+        std::string pattern = "^";
+        for (char c : name)
+        {
+            if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos)
+                pattern += '\\';
+            pattern += c;
+        }
         const auto found = runTool("timeout", {"10", "xdotool", "search", "--sync", "--onlyvisible", "--name",
-                                               "^" + name + "$"});
+                                               pattern + "$"});
         const auto window = found.substr(0, found.find('\n'));
-        runTool("timeout", {"10", "xdotool", "windowfocus", "--sync", window});
+        // Waiting for a focus change that never comes would hang: only a window without focus gets it.
+        const auto focused = runTool("timeout", {"10", "xdotool", "getwindowfocus"});
+        if (focused.substr(0, focused.find('\n')) != window)
+            runTool("timeout", {"10", "xdotool", "windowfocus", "--sync", window});
         return window;
     }
 
