@@ -11,6 +11,7 @@ using Controls = std::vector<DialogControlResource>;
 
 constexpr int leftLabelX = 14, leftFieldX = 64, rightLabelX = 164, rightFieldX = 218;
 constexpr int fullFieldWidth = 249, leftFieldWidth = 92, rightFieldWidth = 95;
+constexpr int buttonRowFromBottom = 21;
 
 int rowY(int row)
 {
@@ -118,44 +119,41 @@ DialogResource trackMetadataDialog()
     addFact(controls, 1053, "Date modified", 1057, left, factsY + 33, 95);
     addFact(controls, 1043, "Times Played:", 1055, right, factsY + 33, 87);
     addFact(controls, 1060, "Location:", 1066, left, factsY + 44, 250, 16);
-    addButtons(controls, 267);
+    addButtons(controls, 288 - buttonRowFromBottom);
     return {"IDD_TRACK_METADATA_DIALOG", 327, 288, DialogStyle::systemMenu | DialogStyle::threeDimensional,
             std::move(controls)};
 }
 
-DialogResource mixMetadataDialog()
+// The mix and case dialogs: the same fields, the facts in two columns (mix, beside the sleeve picture)
+// or in one at the left (case).
+DialogResource mixOrCaseDialog(const char* name, int height, int commentsHeight, int groupBottom, bool mix)
 {
     Controls controls;
-    addMixFields(controls, 100);
-    addFrame(controls, 190);
-    constexpr int left = 7, right = 150, factsY = 202;
-    addFact(controls, 1051, "Time:", 1054, left, factsY, 75);
-    addFact(controls, 1043, "Times Played:", 1055, right, factsY, 75);
-    addFact(controls, 1052, "Date created:", 1056, left, factsY + 11, 75);
-    addFact(controls, 1053, "Date modified:", 1057, right, factsY + 11, 75);
-    controls.push_back({K::picture, 1050, "", {304, factsY, 16, 14}});
-    addButtons(controls, 262);
-    return {"IDD_MIX_METADATA_DIALOG", 327, 283, DialogStyle::systemMenu | DialogStyle::threeDimensional,
-            std::move(controls)};
-}
-
-DialogResource caseMetadataDialog()
-{
-    Controls controls;
-    addMixFields(controls, 40);
-    addFrame(controls, 130);
-    constexpr int left = 7, factsY = 142;
-    addFact(controls, 1051, "Time:", 1054, left, factsY, 120);
-    addFact(controls, 1043, "Times Played:", 1055, left, factsY + 11, 120);
-    addFact(controls, 1052, "Date created:", 1056, left, factsY + 22, 120);
-    addFact(controls, 1053, "Date modified:", 1057, left, factsY + 33, 120);
-    addButtons(controls, 201);
-    return {"IDD_CASE_METADATA_DIALOG", 327, 222, DialogStyle::systemMenu | DialogStyle::threeDimensional,
-            std::move(controls)};
+    addMixFields(controls, commentsHeight);
+    addFrame(controls, groupBottom);
+    const int factsY = groupBottom + 12;
+    const struct
+    {
+        int labelId;
+        const char* label;
+        int valueId;
+    } facts[] = {{1051, "Time:", 1054}, {1043, "Times Played:", 1055}, {1052, "Date created:", 1056},
+                 {1053, "Date modified:", 1057}};
+    for (int i = 0; i < 4; ++i)
+    {
+        const int x = mix && i % 2 == 1 ? 150 : 7;
+        const int y = factsY + 11 * (mix ? i / 2 : i);
+        addFact(controls, facts[i].labelId, facts[i].label, facts[i].valueId, x, y, mix ? 75 : 120);
+    }
+    if (mix)
+        controls.push_back({K::picture, 1050, "", {304, factsY, 16, 14}});
+    addButtons(controls, height - buttonRowFromBottom);
+    return {name, 327, height, DialogStyle::systemMenu | DialogStyle::threeDimensional, std::move(controls)};
 }
 } // namespace
 
 std::vector<DialogResource> metadataDialogResources()
 {
-    return {trackMetadataDialog(), mixMetadataDialog(), caseMetadataDialog()};
+    return {trackMetadataDialog(), mixOrCaseDialog("IDD_MIX_METADATA_DIALOG", 283, 100, 190, true),
+            mixOrCaseDialog("IDD_CASE_METADATA_DIALOG", 222, 40, 130, false)};
 }

@@ -110,7 +110,7 @@ TEST_F(ResourceDialogGui, SaveAsWindowIsCentredHoldsItsControlsAndGivesBackTheNa
         u.pause(300);
         openAfterReturnWithOkDisabled = !dialog.closed;
         u.type(window, "Mix A");
-        u.pause(300);
+        u.waitUntil([&] { return dialog.commands.size() == 5; });
         u.mouse("click", screenCentreOf(window, 1));
     });
     const int result = dialog.runModalLoop();
@@ -156,7 +156,7 @@ TEST_F(ResourceDialogGui, ReturnPressesTheEnabledOkEscapeAndTheCloseBoxCancelUnl
             if (c.action == Action::typeAndReturn)
             {
                 u.type(window, "x");
-                u.pause(300);
+                u.waitUntil([&] { return dialog.commands.size() == 1; });
             }
             c.action == Action::closeBox ? u.close(window) : u.key(window, c.action == Action::escape ? "Escape" : "Return");
             if (c.handlesCancel)
@@ -214,12 +214,12 @@ TEST_F(ResourceDialogGui, EndingWhileAButtonIsHeldWaitsForItsRelease)
     WindowDialog dialog("IDD_SAVE_AS_DIALOG", "Hold OK");
     dialog.onInit = [](WindowDialog& d) { d.setItemEnabled(1, true); };
     dialog.handles = [](int) { return true; };
-    bool openWhileHeld = false;
+    bool pressed = false, openWhileHeld = false;
     ModalUser user([&](ModalUser& u) {
         const auto window = u.waitForWindow("Hold OK");
         const auto ok = screenCentreOf(window, 1);
         u.mouse("mousedown", ok);
-        u.pause(200);
+        pressed = u.waitUntil([&] { return controlOf<juce::TextButton>(window, 1)->isDown(); });
         dialog.endDialog(7);
         u.pause(500);
         openWhileHeld = !dialog.closed;
@@ -228,6 +228,7 @@ TEST_F(ResourceDialogGui, EndingWhileAButtonIsHeldWaitsForItsRelease)
     const int result = dialog.runModalLoop();
     user.finish();
 
+    EXPECT_TRUE(pressed);
     EXPECT_TRUE(openWhileHeld);
     EXPECT_EQ(result, 7);
 }

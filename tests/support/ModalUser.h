@@ -108,6 +108,19 @@ public:
                             std::string(VANTRELLE_TEST_SOURCE_DIR) + "/support/window_manager_stand_in.py", "close",
                             window});
     }
+    // Waits up to 10 s until condition holds on the message thread; answers whether it did.
+    static bool waitUntil(const std::function<bool()>& condition)
+    {
+        for (int tries = 0; tries < 200; ++tries)
+        {
+            bool holds = false;
+            onMessageThread([&] { holds = condition(); });
+            if (holds)
+                return true;
+            pause(50);
+        }
+        return false;
+    }
     static void pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 private:
