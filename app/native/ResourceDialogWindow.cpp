@@ -104,8 +104,12 @@ void ResourceDialogWindow::endUnlessMouseHeld()
         return;
     }
     stopTimer();
-    const std::scoped_lock guard(endLock);
-    exitModalState(pendingResult.value_or(0));
+    int result = 0;
+    {
+        const std::scoped_lock guard(endLock);
+        result = pendingResult.value_or(0);
+    }
+    exitModalState(result);
 }
 
 bool ResourceDialogWindow::mouseHeldOnWindow() const

@@ -173,7 +173,7 @@ TEST_F(ResourceDialogGui, ReturnPressesTheEnabledOkEscapeAndTheCloseBoxCancelUnl
     }
 }
 
-TEST_F(ResourceDialogGui, TimersKeepFiringInsideAndEndDialogFromAWorkerEndsTheLoop)
+TEST_F(ResourceDialogGui, TimersKeepFiringInsideAndEndDialogFromAWorkerEndsTheLoopAtTheQuarterPoint)
 {
     struct JuceCounter : juce::Timer
     {
@@ -189,8 +189,9 @@ TEST_F(ResourceDialogGui, TimersKeepFiringInsideAndEndDialogFromAWorkerEndsTheLo
 
     WindowDialog dialog("IDD_PROGRESS_DIALOG", "Working");
     int juceCalls = 0, programCalls = 0;
+    xtools::Geometry geometry{};
     ModalUser user([&](ModalUser& u) {
-        u.waitForWindow("Working");
+        geometry = xtools::windowGeometry(u.waitForWindow("Working"));
         const int juceBefore = juceTimer.calls, programBefore = programTimer.calls;
         u.pause(600);
         juceCalls = juceTimer.calls - juceBefore;
@@ -207,6 +208,10 @@ TEST_F(ResourceDialogGui, TimersKeepFiringInsideAndEndDialogFromAWorkerEndsTheLo
     EXPECT_EQ(result, 7);
     EXPECT_GE(juceCalls, 5);
     EXPECT_GE(programCalls, 5);
+    // A dialog that is not centred opens at the work area's quarter point.
+    const auto area = displayArea();
+    EXPECT_EQ(geometry.x, area.getWidth() / 4);
+    EXPECT_EQ(geometry.y, area.getHeight() / 4);
 }
 
 TEST_F(ResourceDialogGui, EndingWhileAButtonIsHeldWaitsForItsRelease)
