@@ -2,7 +2,8 @@
 
 #include "foundation/dialogs/MessageBoxService.h"
 
-// The program's message boxes as JUCE alert windows, installed for this object's lifetime.
+// The program's boxes, dialogs and file choosers as JUCE windows, installed for this object's
+// lifetime: boxes are alert windows, dialogs ResourceDialogWindows, choosers JUCE's own file dialogs.
 class AlertWindowMessageBoxes : public MessageBoxService
 {
 public:
@@ -11,4 +12,14 @@ public:
 
     void showNativeMessageBox(MessageBoxIcon icon, const juce::String& title, const juce::String& message,
                               const juce::String& buttonText) override;
+    bool showNativeOkCancelBox(MessageBoxIcon icon, const juce::String& title, const juce::String& message,
+                               const juce::String& okText, const juce::String& cancelText) override;
+    int showNativeYesNoCancelBox(MessageBoxIcon icon, const juce::String& title, const juce::String& message,
+                                 const juce::String& yesText, const juce::String& noText,
+                                 const juce::String& cancelText) override;
+    int runDialog(juce::NativeDialog& dialog, const DialogResource& resource) override;
+    juce::File chooseFileToOpen(const juce::String& title, const juce::File& initialFile,
+                                const juce::String& filter) override;
+    juce::File chooseFileToSave(const juce::String& title, const juce::File& initialFile, const juce::String& filter,
+                                bool warnAboutOverwriting) override;
 };
