@@ -122,7 +122,7 @@ TEST(ProgramGui, ASettingsFileThatCannotBeReadIsKeptAsideAndTheStartLogsIt)
     const auto file = settings::userSettingsFile();
     file.getParentDirectory().createDirectory();
     const juce::String damaged = "<PROPERTIES><VALUE name=\"Language\" val=\"Deutsch\">\n</PROPERTIES>\n";
-    file.replaceWithText(damaged);
+    file.replaceWithText(damaged, false, false, "\n");
     ProgramUnderTest running(program);
     quit(running, running.waitForWindow(windowName.toStdString()));
 
