@@ -62,8 +62,10 @@ void VantrelleApplication::startUp(const juce::String& commandLine)
     VantrelleHolder::getInstance()->setCommandLine(commandLine);
     applyWorkerThreadOption(*VantrelleHolder::getInstance());
     lookAndFeel = std::make_unique<VantrelleLookAndFeel>();
-    auto& userSettings = settings::getUserSettings();
+    // JUCE reads the settings when they are first asked for; the log is open by then, so a settings
+    // file that cannot be read is logged.
     openLog();
+    auto& userSettings = settings::getUserSettings();
 
     quellor::AudioPluginManager::getInstance();
     vexolin::audioengine::CaterpillarBlockManager::getInstance();

@@ -1,6 +1,7 @@
 #include "app/localisation/LanguageManager.h"
 
 #include "app/localisation/LanguageFile.h"
+#include "app/localisation/LanguageLoadError.h"
 #include "app/native/SystemFonts.h"
 #include "foundation/files/ResourceFiles.h"
 #include "foundation/logging/Logger.h"
@@ -22,7 +23,7 @@ LanguageManager& LanguageManager::getInstance()
     return instance;
 }
 
-LanguageManager::LanguageManager(const juce::File& languagesFolder, const juce::String& fontFilePath)
+LanguageManager::LanguageManager(const juce::File& folder, const juce::String& fontFilePath) : languagesFolder(folder)
 {
     auto files = languagesFolder.findChildFiles(juce::File::findFiles, false, "*");
     files.sort();
@@ -55,9 +56,11 @@ void LanguageManager::setLanguage(const juce::String& name)
     const auto found = languages.find(name);
     currentLanguage = name.isEmpty() || found == languages.end() ? juce::String("English") : name;
     const auto entry = languages.find(currentLanguage);
-    auto translations = loadLanguageFile(entry != languages.end() ? entry->second : juce::File());
+    if (entry == languages.end())
+        throw LanguageLoadError::ofFolder(languagesFolder);
+    auto translations = loadLanguageFile(entry->second);
     if (translations == nullptr)
-        throw std::runtime_error("language file of " + currentLanguage.toStdString() + " cannot be loaded");
+        throw LanguageLoadError::ofFile(entry->second);
     juce::LocalisedStrings::setCurrentMappings(translations.release());
 }
 

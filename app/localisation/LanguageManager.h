@@ -24,8 +24,8 @@ public:
     LanguageManager(const juce::File& languagesFolder, const juce::String& fontFile);
 
     // Selects the named language (with any case), or "English" when the name is empty or not
-    // installed, and installs its texts as JUCE's current translations. Throws std::runtime_error
-    // when that file cannot be loaded (no English installed, or the file went away).
+    // installed, and installs its texts as JUCE's current translations. Throws LanguageLoadError
+    // (LanguageLoadError.h) when that file cannot be loaded (no English installed, or the file went away).
     void setLanguage(const juce::String& name);
 
     // The installed names in order; index receives the current language's position, or -1.
@@ -48,6 +48,7 @@ private:
 
     void loadFont(const juce::String& path);
 
+    juce::File languagesFolder;
     std::map<juce::String, juce::File, IgnoringCase> languages;
     std::map<juce::String, juce::String, IgnoringCase> locales;
     juce::String currentLanguage;

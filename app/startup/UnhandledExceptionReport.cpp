@@ -1,25 +1,34 @@
 #include "app/startup/UnhandledExceptionReport.h"
 
 #include "app/commands/FunctionNotImplementedException.h"
+#include "app/localisation/LanguageLoadError.h"
 #include "foundation/dialogs/MessageBoxService.h"
 #include "foundation/errors/RelleException.h"
 #include "foundation/logging/Logger.h"
 
 namespace
 {
-struct BoxKeys
+struct BoxTexts
 {
-    const char* title;
-    const char* message;
+    juce::String title;
+    juce::String message;
 };
 
-BoxKeys boxFor(const std::exception* e)
+BoxTexts translated(const char* titleKey, const char* messageKey)
 {
+    return {TRANS(titleKey), TRANS(messageKey)};
+}
+
+BoxTexts boxFor(const std::exception* e)
+{
+    // Without a language there is nothing to translate the keys with.
+    if (const auto* language = dynamic_cast<const lm::LanguageLoadError*>(e))
+        return {language->boxTitle(), language->boxMessage()};
     if (dynamic_cast<const ResourceErrorException*>(e) != nullptr)
-        return {"reinstall_error_title", "an_error_has_occured_please_reinstall_software"};
+        return translated("reinstall_error_title", "an_error_has_occured_please_reinstall_software");
     if (dynamic_cast<const FunctionNotImplementedException*>(e) != nullptr)
-        return {"function_not_implemented_title", "function_not_implmented_message"};
-    return {"restart_error_title", "an_error_has_occured_please_restart_software"};
+        return translated("function_not_implemented_title", "function_not_implmented_message");
+    return translated("restart_error_title", "an_error_has_occured_please_restart_software");
 }
 } // namespace
 
@@ -27,6 +36,6 @@ void reportUnhandledException(const std::exception* e, const juce::String& sourc
 {
     const auto place = sourceFile + ":" + juce::String(line);
     logError(e != nullptr ? juce::String(e->what()) + " " + place : "Non-standard error, " + place);
-    const auto keys = boxFor(e);
-    showMessageBox(TRANS(keys.title), TRANS(keys.message));
+    const auto box = boxFor(e);
+    showMessageBox(box.title, box.message);
 }

@@ -4,6 +4,11 @@
 
 JUCE_IMPLEMENT_SINGLETON(AsyncUpdaterCallBack)
 
+AsyncUpdaterCallBack::AsyncUpdaterCallBack()
+{
+    logDebug("AsyncUpdaterCallBack: the message-thread callback queue is created");
+}
+
 AsyncUpdaterCallBack::~AsyncUpdaterCallBack()
 {
     clearSingletonInstance();

@@ -25,7 +25,9 @@ public:
     JUCE_DECLARE_SINGLETON(AsyncUpdaterCallBack, false)
 
 private:
-    AsyncUpdaterCallBack() = default;
+    // Logs its creation at debug level; a logger that hands its lines to the message thread through
+    // this queue is called back while the queue is being built.
+    AsyncUpdaterCallBack();
 
     void append(Callback callback);
     // Runs what was queued before it started; callbacks queued meanwhile wait for the next update.

@@ -1,6 +1,8 @@
 #include "foundation/settings/UserSettings.h"
 
 #include "foundation/files/DataFolders.h"
+#include "foundation/logging/Logger.h"
+#include "foundation/settings/DamagedSettings.h"
 
 #include <memory>
 #include <mutex>
@@ -11,6 +13,30 @@ namespace
 {
 std::mutex settingsMutex;
 std::unique_ptr<juce::PropertiesFile> openSettings;
+
+// The settings of file, or the defaults when it cannot be read; then the damaged file is kept aside
+// and the defaults are written in its place. Should it not move, the defaults are not saved, so the
+// damaged file is neither read again nor lost.
+std::unique_ptr<juce::PropertiesFile> openReadableSettings(const juce::File& file)
+{
+    auto refusal = settingsReadRefusal(file);
+    if (refusal.isEmpty())
+    {
+        auto opened = std::make_unique<juce::PropertiesFile>(file, userSettingsOptions());
+        if (opened->isValidFile())
+            return opened;
+        refusal = "it is not a settings file";
+    }
+    const auto kept = keepDamagedSettingsAside(file, juce::Time::getCurrentTime());
+    const auto start = "The settings file " + file.getFullPathName() + " cannot be read (" + refusal + "): ";
+    if (kept == juce::File())
+    {
+        logWarning(start + "it could not be moved aside, the defaults are used and not saved");
+        return std::make_unique<juce::PropertiesFile>(juce::File(), userSettingsOptions());
+    }
+    logWarning(start + "it is kept as " + kept.getFullPathName() + " and the defaults are used");
+    return std::make_unique<juce::PropertiesFile>(file, userSettingsOptions());
+}
 } // namespace
 
 juce::PropertiesFile::Options userSettingsOptions()
@@ -36,7 +62,7 @@ juce::PropertiesFile& getUserSettings()
     {
         const auto file = userSettingsFile();
         file.getParentDirectory().createDirectory();
-        openSettings = std::make_unique<juce::PropertiesFile>(file, userSettingsOptions());
+        openSettings = openReadableSettings(file);
     }
     return *openSettings;
 }

@@ -13,7 +13,8 @@ juce::PropertiesFile::Options userSettingsOptions();
 // The file's path: getDataFolderFile("Vantrelle.config").
 juce::File userSettingsFile();
 
-// The process's settings, opened on first use (the data root is created when missing).
+// The process's settings, opened on first use (the data root is created when missing). A file that
+// cannot be read is kept aside (DamagedSettings.h), logged as a warning, and the defaults are used.
 juce::PropertiesFile& getUserSettings();
 
 // Saves and closes the settings; the next getUserSettings opens them again.

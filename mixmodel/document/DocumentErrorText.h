@@ -1,11 +1,13 @@
 #pragma once
 
+#include "foundation/serialization/ReaderErrorText.h"
+
 #include <juce_core/juce_core.h>
 
 #include <exception>
 
-// "<failure> ('<the exception's text>')", e.g. "Document load error ('input stream error')".
+// "<failure> ('<what the reader found>')", e.g. "Document load error ('malformed or truncated XML')".
 inline juce::String documentErrorText(const char* failure, const std::exception& error)
 {
-    return juce::String(failure) + " ('" + juce::String(error.what()) + "')";
+    return juce::String(failure) + " ('" + readerErrorText(error) + "')";
 }

@@ -65,7 +65,7 @@ juce::String MixDocument::loadFromFile(const juce::String& path)
     }
     catch (const std::exception& error)
     {
-        return error.what();
+        return readerErrorText(error);
     }
     fixUpAfterLoad();
     return {};

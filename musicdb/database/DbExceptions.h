@@ -1,5 +1,8 @@
 #pragma once
 
+#include <stdexcept>
+#include <string>
+
 namespace tl
 {
 // Thrown when a file's schema version is not the current one; the library holder catches them by
@@ -21,5 +24,20 @@ public:
 
 private:
     int resultCode;
+};
+
+// A failed statement or open, with SQLite's own text of the cause.
+class DbStatementException : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// An upgrade that refused the file or failed in one of its steps; the text names the file and the
+// cause. The file's tables are as they were.
+class DbUpgradeException : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
 };
 } // namespace tl

@@ -1,6 +1,7 @@
 #include "musicdb/database/MusicDatabase.h"
 
 #include "musicdb/collation/SqlFunctions.h"
+#include "musicdb/database/DbExceptions.h"
 #include "musicdb/database/RowReaders.h"
 #include "musicdb/database/ScopedTransaction.h"
 #include "musicdb/database/SqlText.h"
@@ -49,9 +50,10 @@ void MusicDatabase::open(int flags, bool forRepository)
 
     if (sqlite3_open_v2(path.toRawUTF8(), &db, mode, nullptr) != SQLITE_OK)
     {
+        const std::string cause = sqlite3_errmsg(db);
         sqlite3_close_v2(db);
         db = nullptr;
-        throw std::exception();
+        throw tl::DbStatementException("cannot open " + path.toStdString() + ": " + cause);
     }
     sqlite3_extended_result_codes(db, 1);
     startedAfresh = afresh;
@@ -84,11 +86,12 @@ void MusicDatabase::run(const juce::String& sql, RowCallback rowCallback, void* 
 {
     char* error = nullptr;
     const int result = sqlite3_exec(db, sql.toRawUTF8(), rowCallback, context, &error);
+    const std::string cause = error != nullptr ? error : sqlite3_errstr(result);
     sqlite3_free(error);
     if (result != SQLITE_OK)
     {
         juce::Logger::outputDebugString(sql);
-        throw std::exception();
+        throw tl::DbStatementException(cause);
     }
 }
 

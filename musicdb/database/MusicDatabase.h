@@ -16,8 +16,9 @@ class ScopedTransaction;
 // Called once per result row with the column texts (UTF-8, null for NULL) and names; returns 0.
 using RowCallback = int (*)(void* context, int columnCount, char** texts, char** names);
 
-// The statement layer under one music database file. Every failing statement throws a plain
-// std::exception; its text goes to the debugger output only. Operations that take a
+// The statement layer under one music database file. Every failing statement or open throws
+// tl::DbStatementException (a std::exception) with SQLite's text of the cause; the statement's text
+// goes to the debugger output only. Operations that take a
 // ScopedTransaction run inside the caller's transaction, the others open their own guard.
 class MusicDatabase
 {

@@ -196,14 +196,21 @@ public:
     void moveCaseTracks(ScopedTransaction& transaction, const std::vector<juce::int64>& oids, juce::int64 targetOid,
                         std::map<juce::int64, juce::int64>& movedOids);
 
+    // What an upgrade could not carry over: mixes whose stored documents do not load keep their old
+    // form, which the program no longer reads (each is logged by id and name).
+    struct UpgradeResult
+    {
+        int unconvertedMixes = 0;
+    };
     // The upgrade of older files, built in musicdb/upgrade/ above the mix model (it converts mix
     // documents); callers link that target. Brings a file of version 666 to 676 to the current version
     // in one transaction, then compacts it; a missing file is left alone. Throws tl::DbTooOldException
     // below 666 and tl::DbTooNewException above the current version, both before any change, and
-    // std::exception when a statement fails, which leaves the file's tables as they were.
+    // tl::DbUpgradeException naming the cause when the file is read-only or damaged (before any change)
+    // or a statement fails (the file's tables stay as they were).
     // deviceFolder (ending with a separator) is used for the device library only.
-    static void upgrade(tl::IConvert& sink, const juce::String& path, const juce::String& deviceFolder,
-                        bool isDevice);
+    static UpgradeResult upgrade(tl::IConvert& sink, const juce::String& path, const juce::String& deviceFolder,
+                                 bool isDevice);
     // The upgrade's operations on an upgrade-form repository, inside the upgrade's transaction.
     // Adds tracks.discid when the table has exactly the 35 columns it had before it.
     void addDiscIdColumn(ScopedTransaction& transaction);
@@ -217,6 +224,9 @@ public:
 
 private:
     using TrackTagPtr = std::shared_ptr<tl::TrackMdTag>;
+
+    static UpgradeResult upgradeFile(tl::IConvert& sink, const juce::String& path, const juce::String& deviceFolder,
+                                     bool isDevice);
 
     void refuseIfReadOnly() const;
     void lockForRead();

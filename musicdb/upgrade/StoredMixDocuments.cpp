@@ -3,6 +3,8 @@
 // Stored documents may hold effects: their archive forms must be in the program.
 #include "audioengine/archive/EffectArchive.h"
 #include "mixmodel/document/MixDocument.h"
+#include "foundation/logging/Logger.h"
+#include "musicdb/database/SqlText.h"
 #include "musicdb/upgrade/InactiveEffects.h"
 #include "musicdb/upgrade/UpgradeStep.h"
 
@@ -25,20 +27,42 @@ juce::String readDocumentText(MusicRepository& repository, const MusicRepository
 }
 
 // Runs work in a savepoint of the transaction; a failure rolls back what it wrote and ends there.
+// Returns the failure's text, empty when the work was done.
 template <typename Work>
-void inSavepoint(MusicDatabase& database, const ScopedTransaction& transaction, Work work)
+juce::String inSavepoint(MusicDatabase& database, const ScopedTransaction& transaction, Work work)
 {
     database.exec(transaction, "SAVEPOINT mix_conversion;");
+    juce::String failure;
     try
     {
         work();
-        database.exec(transaction, "RELEASE mix_conversion;");
+    }
+    catch (const std::exception& error)
+    {
+        failure = error.what();
     }
     catch (...)
     {
-        database.exec(transaction, "ROLLBACK TO mix_conversion;");
-        database.exec(transaction, "RELEASE mix_conversion;");
+        failure = "unknown failure";
     }
+    if (failure.isNotEmpty())
+        database.exec(transaction, "ROLLBACK TO mix_conversion;");
+    database.exec(transaction, "RELEASE mix_conversion;");
+    return failure;
+}
+
+int readName(void* name, int, char** texts, char**)
+{
+    *static_cast<juce::String*>(name) = textFromColumn(texts[0]);
+    return 0;
+}
+
+juce::String storedMixName(MusicRepository& repository, const ScopedTransaction& transaction, juce::int64 mixId)
+{
+    juce::String name;
+    repository.getDatabase().exec(transaction, "SELECT name FROM mixes WHERE mix_id = " + sqlSigned(mixId) + ";",
+                                  readName, &name);
+    return name;
 }
 } // namespace
 
@@ -64,16 +88,16 @@ juce::String saveMixDocument(MixDocument& document, DbBlob& blob)
     return document.saveToBlob(blob);
 }
 
-void convertStoredMix(MusicRepository& repository, const MusicRepository::WriteLock& lock,
-                      ScopedTransaction& transaction, juce::int64 mixId, const MixDocumentSave& save)
+juce::String convertStoredMix(MusicRepository& repository, const MusicRepository::WriteLock& lock,
+                              ScopedTransaction& transaction, juce::int64 mixId, const MixDocumentSave& save)
 {
-    inSavepoint(repository.getDatabase(), transaction, [&] {
+    return inSavepoint(repository.getDatabase(), transaction, [&] {
         const juce::String text = readDocumentText(repository, lock, transaction, mixId);
         if (text.isEmpty())
             return;
         MixDocument document({});
-        if (document.loadFromXmlString(text, false).isNotEmpty())
-            return;
+        if (const juce::String error = document.loadFromXmlString(text, false); error.isNotEmpty())
+            throw std::runtime_error(error.toStdString());
         removeInactiveEffects(document.getTracks());
         const int size = document.measureBlobSize();
         if (size <= 0)
@@ -93,7 +117,14 @@ void convertMixDocuments(UpgradeStepContext& step)
         step.report(0, count, "Initializing");
     for (int i = 0; i < count; ++i)
     {
-        convertStoredMix(step.repository, step.lock, step.transaction, mixIds[size_t(i)]);
+        const auto mixId = mixIds[size_t(i)];
+        if (const auto failure = convertStoredMix(step.repository, step.lock, step.transaction, mixId);
+            failure.isNotEmpty())
+        {
+            logError("Upgrade: mix " + juce::String(mixId) + " \"" + storedMixName(step.repository, step.transaction, mixId)
+                     + "\" keeps its old form, which cannot be opened: " + failure);
+            ++step.result.unconvertedMixes;
+        }
         step.report(i, count, "Processing");
     }
 }

@@ -19,6 +19,7 @@ juce::String saveMixDocument(MixDocument& document, DbBlob& blob);
 
 // Stores the mix's document, which older files kept as XML text, again in the stored mix form
 // without the switched-off delay and reverb effects of its automated tools. A document that does not
-// load, and any failure, leave the mix's blob as it was.
-void convertStoredMix(MusicRepository& repository, const MusicRepository::WriteLock& lock,
+// load, and any failure, leave the mix's blob as it was; returns what failed, empty when the mix was
+// converted or has no document.
+juce::String convertStoredMix(MusicRepository& repository, const MusicRepository::WriteLock& lock,
                       ScopedTransaction& transaction, juce::int64 mixId, const MixDocumentSave& save = saveMixDocument);

@@ -1,6 +1,7 @@
 #include "musicdb/database/DatabaseFile.h"
 #include "musicdb/database/DbExceptions.h"
 #include "musicdb/database/MusicSchema.h"
+#include "musicdb/upgrade/UpgradeChecks.h"
 #include "musicdb/upgrade/UpgradeStep.h"
 
 #include <sqlite3.h>
@@ -27,11 +28,10 @@ void runSteps(UpgradeStepContext& context, int fromVersion)
 }
 } // namespace
 
-void MusicRepository::upgrade(tl::IConvert& sink, const juce::String& path, const juce::String& deviceFolder,
-                              bool isDevice)
+// The run from the checks to the compaction; statement failures come out as they are.
+MusicRepository::UpgradeResult MusicRepository::upgradeFile(tl::IConvert& sink, const juce::String& path,
+                                                             const juce::String& deviceFolder, bool isDevice)
 {
-    if (!DatabaseFile::exists(path))
-        return;
     MusicRepository repository(path, 0);
     allowDoubleQuotedTexts(repository.getDatabase());
     const int version = repository.getVersion();
@@ -39,13 +39,35 @@ void MusicRepository::upgrade(tl::IConvert& sink, const juce::String& path, cons
         throw tl::DbTooNewException();
     if (version < firstUpgradableVersion)
         throw tl::DbTooOldException();
+    refuseReadOnlyFile(repository.getDatabase(), path);
+    refuseDamagedFile(repository.getDatabase(), path);
 
     WriteLock writeLock(repository);
     ScopedTransaction transaction(repository);
-    UpgradeStepContext context{repository, writeLock, transaction, sink, deviceFolder, isDevice, {}};
+    UpgradeStepContext context{repository, writeLock, transaction, sink, deviceFolder, isDevice, {}, {}};
     runSteps(context, version);
     transaction.commit();
     // Compacting needs the transaction ended.
     repository.getDatabase().exec(transaction, "VACUUM;");
     repository.flush();
+    return context.result;
+}
+
+MusicRepository::UpgradeResult MusicRepository::upgrade(tl::IConvert& sink, const juce::String& path,
+                                                        const juce::String& deviceFolder, bool isDevice)
+{
+    if (!DatabaseFile::exists(path))
+        return {};
+    try
+    {
+        return upgradeFile(sink, path, deviceFolder, isDevice);
+    }
+    catch (const tl::DbUpgradeException&)
+    {
+        throw;
+    }
+    catch (const std::exception& failure)
+    {
+        throw tl::DbUpgradeException(("Upgrading the library " + path + " failed: " + failure.what()).toStdString());
+    }
 }

@@ -17,6 +17,7 @@ struct UpgradeStepContext
     juce::String deviceFolder;
     bool isDevice = false;
     juce::String title;
+    MusicRepository::UpgradeResult result;
 
     void exec(const juce::String& sql) const;
     void execAll(std::initializer_list<const char*> statements) const;

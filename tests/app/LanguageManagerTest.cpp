@@ -1,7 +1,9 @@
 #include "app/localisation/LanguageManager.h"
 #include "app/native/SystemFonts.h"
+#include "app/startup/UnhandledExceptionReport.h"
 #include "foundation/logging/Logger.h"
 #include "tests/support/CapturingLogger.h"
+#include "tests/support/RecordingMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,49 @@ TEST_F(LanguageManagerTest, WithoutAnEnglishFileAnUninstalledNameThrows)
     writeLanguage("deutsch.txt", languageText("Deutsch", "de", "Hallo"));
     auto languages = manager();
     EXPECT_THROW(languages.setLanguage("Klingon"), std::exception);
+}
+
+// With no language there is nothing to translate the box's keys with: its texts are built in and
+// name what did not load.
+TEST_F(LanguageManagerTest, WithoutALanguageTheBoxIsInEnglishAndNamesTheFileOrFolder)
+{
+    const auto english = folder.getChildFile("english.txt");
+    const struct
+    {
+        const char* name;
+        std::function<void()> breakAfterScan;
+        juce::String message;
+    } cases[] = {
+        {"none installed", [] {},
+         "No language file is installed in \"" + folder.getFullPathName() + "\". Please reinstall the software."},
+        {"file gone", [&] { english.deleteFile(); },
+         "The language file \"" + english.getFullPathName() + "\" cannot be loaded. Please reinstall the software."},
+    };
+    for (const auto& c : cases)
+    {
+        if (juce::String(c.name) == "file gone")
+            writeLanguage("english.txt", languageText("English", "en", "hello"));
+        auto languages = manager();
+        c.breakAfterScan();
+        try
+        {
+            languages.setLanguage("");
+            ADD_FAILURE() << c.name << ": no error";
+        }
+        catch (const std::exception& error)
+        {
+            RecordingMessageBoxes boxes;
+            CapturingLogger logger;
+            juce::Logger::setCurrentLogger(&logger);
+            reportUnhandledException(&error, "Main.cpp", 42);
+            juce::Logger::setCurrentLogger(nullptr);
+            ASSERT_EQ(boxes.shown.size(), 1u) << c.name;
+            EXPECT_EQ(boxes.shown[0].title, "Language file error") << c.name;
+            EXPECT_EQ(boxes.shown[0].message, c.message) << c.name;
+            ASSERT_EQ(logger.lines.size(), 1) << c.name;
+            EXPECT_TRUE(logger.lines[0].endsWith(c.message + " Main.cpp:42")) << logger.lines[0];
+        }
+    }
 }
 
 TEST_F(LanguageManagerTest, KeysTranslateToThemselvesBeforeALanguageAndWhenTheLanguageLacksThem)

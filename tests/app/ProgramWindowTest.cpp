@@ -167,13 +167,32 @@ TEST(ProgramGui, ALogLevelOutsideTheRangeIsKept)
     EXPECT_EQ(settingValue("LogLevel"), "7");
 }
 
+// Without the mend the program started with the defaults and rewrote the file, losing every setting
+// without a word.
+TEST(ProgramGui, ASettingsFileThatCannotBeReadIsKeptAsideAndTheStartLogsIt)
+{
+    const auto file = settings::userSettingsFile();
+    file.getParentDirectory().createDirectory();
+    const juce::String damaged = "<PROPERTIES><VALUE name=\"Language\" val=\"Deutsch\">\n</PROPERTIES>\n";
+    file.replaceWithText(damaged, false, false, "\n");
+    ProgramUnderTest running(program);
+    quit(running, running.waitForWindow(windowName.toStdString()));
+
+    const auto kept = file.getSiblingFile("Vantrelle.config.damaged-" + juce::Time::getCurrentTime().formatted("%Y-%m-%d"));
+    EXPECT_EQ(kept.loadFileAsString(), damaged);
+    EXPECT_EQ(settingValue("LogLevel"), "3");
+    const auto log = todaysLog().loadFileAsString();
+    EXPECT_TRUE(log.contains("WRN ** ") && log.contains("kept as " + kept.getFullPathName())) << log;
+    kept.deleteFile();
+}
+
 // A start-up that fails before the window exists must not leave a windowless process holding the
 // single-instance lock: after the box the program ends with exit code 1.
-TEST(ProgramGui, WithoutAnyLanguageTheRestartBoxShowsAndTheProgramEndsWithCode1)
+TEST(ProgramGui, WithoutAnyLanguageTheBuiltInBoxShowsAndTheProgramEndsWithCode1)
 {
     const auto copy = copyProgramWithOwnResources(program, home() / "installed");
     ProgramUnderTest running(copy);
-    const auto box = running.waitForWindow("restart_error_title");
+    const auto box = running.waitForWindow("Language file error");
     xtools::key(box, "Return");
     EXPECT_EQ(running.waitForExit(10), 1) << running.errorOutput();
     EXPECT_FALSE(running.running());

@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <thread>
@@ -42,6 +43,38 @@ TEST(AsyncHelpersThreads, CallbacksQueuedFromAWorkerRunOnceEachInOrderOnTheMessa
     runMessageLoopFor(300);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
     EXPECT_TRUE(allOnMessageThread);
+}
+
+// A logger that shows its lines on the message thread queues each through the callback queue, so the
+// queue's own line at its creation comes back while it is being built: that callback is dropped and
+// the loss logged, where it used to dereference the instance that did not exist yet.
+TEST(AsyncHelpers, ACallbackQueuedWhileTheQueueIsBeingBuiltIsDroppedAndLogged)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    AsyncUpdaterCallBack::deleteInstance();
+    struct ForwardingLogger : CapturingLogger
+    {
+        int forwarded = 0;
+        void logMessage(const juce::String& message) override
+        {
+            CapturingLogger::logMessage(message);
+            if (!message.startsWith("ERR"))
+                AsyncUpdaterCallBack::callOnMessageThread([this] { ++forwarded; });
+        }
+    } logger;
+    setLogLevel(0);
+    juce::Logger::setCurrentLogger(&logger);
+    bool ran = false;
+    AsyncUpdaterCallBack::callOnMessageThread([&] { ran = true; });
+    runMessageLoopFor(200);
+    juce::Logger::setCurrentLogger(nullptr);
+
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(logger.forwarded, 0);
+    const auto dropped = std::count_if(logger.lines.begin(), logger.lines.end(), [](const juce::String& line) {
+        return line.startsWith("ERR ** ") && line.endsWith("callback dropped, the queue is still being built");
+    });
+    EXPECT_EQ(dropped, 1) << logger.lines.joinIntoString("\n");
 }
 
 TEST(AsyncHelpers, TriggersBeforeTheUpdateRunsCollapseIntoOneCallAndDestroyingCancelsOne)

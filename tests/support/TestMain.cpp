@@ -1,5 +1,7 @@
 // Test entry point: every test process gets a fresh HOME with its XDG folders inside it, so no test
 // reads or writes the user's real settings, caches or data.
+#include "tests/support/VirtualDisplay.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,6 +29,7 @@ int main(int argc, char** argv)
 {
     const auto home = useFreshHome();
     testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new VirtualDisplayForGuiTests);
     const int result = RUN_ALL_TESTS();
     std::error_code ignored;
     std::filesystem::remove_all(home, ignored);

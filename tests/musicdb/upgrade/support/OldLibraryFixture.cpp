@@ -92,7 +92,7 @@ void OldLibraryFixture::makeLibrary(int version, bool isDevice, const juce::Stri
     executeOnFile(databaseFile, rows);
 }
 
-void OldLibraryFixture::upgrade(bool isDevice)
+MusicRepository::UpgradeResult OldLibraryFixture::upgrade(bool isDevice)
 {
-    MusicRepository::upgrade(sink, databaseFile.getFullPathName(), deviceFolder.getFullPathName() + "/", isDevice);
+    return MusicRepository::upgrade(sink, databaseFile.getFullPathName(), deviceFolder.getFullPathName() + "/", isDevice);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "musicdb/repository/MusicRepository.h"
 #include "musicdb/upgrade/IConvert.h"
 #include "tests/musicdb/support/SqliteTool.h"
 
@@ -56,7 +57,7 @@ protected:
 
     // Makes the library at a version; further statements run on it after the rows went in.
     void makeLibrary(int version, bool isDevice = false, const juce::StringArray& furtherStatements = {});
-    void upgrade(bool isDevice = false);
+    MusicRepository::UpgradeResult upgrade(bool isDevice = false);
     juce::String locationOf(const OldTrack& track, bool isDevice) const;
     std::string tool(const std::string& sql) const { return sqliteToolQuery(databaseFile.getFullPathName().toStdString(), sql); }
 
