@@ -1,13 +1,11 @@
 // The wide XML text forms of a document: streams, strings and UTF-8 files.
 #include "foundation/files/ReplaceFile.h"
 #include "foundation/serialization/Archives.h"
-#include "foundation/serialization/XmlArchiveIdCheck.h"
+#include "foundation/serialization/CheckedXmlReading.h"
 #include "mixmodel/archive/MixDocumentArchiveIdentity.h"
 #include "mixmodel/document/DocumentErrorText.h"
 
 #include <boost/archive/detail/utf8_codecvt_facet.hpp>
-#include <boost/iostreams/filter/symmetric.hpp>
-#include <boost/iostreams/filtering_stream.hpp>
 
 #include <fstream>
 #include <sstream>
@@ -63,11 +61,8 @@ juce::String MixDocument::readXmlText(std::wistream& in, bool imported)
     {
         // The archive decodes UTF-8 on the stream it reads, which is the check's, so it is set here.
         in.imbue(std::locale(in.getloc(), new boost::archive::detail::utf8_codecvt_facet));
-        boost::iostreams::filtering_wistream checked;
-        checked.push(boost::iostreams::symmetric_filter<XmlArchiveIdCheck<wchar_t>>(4096));
-        checked.push(in);
-        auto archive = archiving::openWideXmlReader(checked, imported ? archiving::importedArchive : archiving::noArchiveFlags);
-        archive >> make_nvp("MixDocument", *this);
+        archiving::readCheckedXml(in, imported ? archiving::importedArchive : archiving::noArchiveFlags,
+                                  [this](auto& archive) { archive >> make_nvp("MixDocument", *this); });
     }
     catch (const std::exception& error)
     {
