@@ -45,7 +45,15 @@ juce::String MixDocument::saveXmlTextFile(const juce::String& path, bool structu
     const bool replaced = replaceFileWith(juce::File(path), [&](const juce::File& beside) {
         std::wofstream file(beside.getFullPathName().toStdString(), std::ios::out | std::ios::trunc | std::ios::binary);
         error = writeXmlText(file, false, structured);
-        file.close();
+        try
+        {
+            // After a failed write (a full disk), closing the wide stream can throw as well.
+            file.close();
+        }
+        catch (const std::exception&)
+        {
+            file.setstate(std::ios::badbit);
+        }
         if (error.isEmpty() && !file)
             error = "output stream error";
         return error.isEmpty();
