@@ -120,13 +120,7 @@ TEST(CraftedDocuments, GarbledNumbersAndBytesNeverCrash)
 TEST(CraftedDocuments, LoopsStillReferToTheirParentsButNoProcessIsListedTwice)
 {
     MixDocument document("origin");
-    auto* chain = new vexolin::audioengine::StreamedAudioProcess("Chain");
-    auto* outer = new LoopAudioProcess();
-    auto* inner = new LoopAudioProcess();
-    inner->setParent(outer);
-    chain->addProcess(outer);
-    chain->addProcess(inner);
-    document.getTracks().addProcess(chain);
+    addLoopChain(document);
     addTransition(document, 0, 1000);
     addTransition(document, 2000, 3000);
     juce::String text;
