@@ -7,7 +7,7 @@
 
 namespace
 {
-const juce::String text = juce::String::fromUTF8("Ça – 日本 ♫");
+const juce::String sample = juce::String::fromUTF8("Ça – 日本 ♫");
 
 // An element holding one byte text, as the mix's records keep theirs.
 struct Holder
@@ -24,12 +24,12 @@ struct Holder
 
 TEST(ByteText, HoldsTheUtf8BytesOnePerCharacterAndDecodesBack)
 {
-    const std::wstring bytes = archiving::toByteText(text);
-    const std::string utf8 = text.toStdString();
+    const std::wstring bytes = archiving::toByteText(sample);
+    const std::string utf8 = sample.toStdString();
     ASSERT_EQ(bytes.size(), utf8.size());
     for (std::size_t i = 0; i < utf8.size(); ++i)
         EXPECT_EQ(bytes[i], static_cast<wchar_t>(static_cast<unsigned char>(utf8[i])));
-    EXPECT_EQ(archiving::fromByteText(bytes), text);
+    EXPECT_EQ(archiving::fromByteText(bytes), sample);
     // A foreign character above one byte counts as its own UTF-8.
     EXPECT_EQ(archiving::fromByteText(L"x\u00c3\u00a9\u266b"), juce::String::fromUTF8("x\xc3\xa9\xe2\x99\xab"));
 }
@@ -37,13 +37,13 @@ TEST(ByteText, HoldsTheUtf8BytesOnePerCharacterAndDecodesBack)
 TEST(ByteText, NarrowXmlStoresTheBytesAsTheyAreAndReadsThemBackInTheCLocale)
 {
     ASSERT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
-    Holder written{archiving::toByteText(text)};
+    Holder written{archiving::toByteText(sample)};
     std::stringstream stream;
     {
         auto writer = archiving::openNarrowXmlWriter(stream, 0);
         writer << boost::serialization::make_nvp("Holder", written);
     }
-    EXPECT_NE(stream.str().find("<Text>" + text.toStdString() + "</Text>"), std::string::npos);
+    EXPECT_NE(stream.str().find("<Text>" + sample.toStdString() + "</Text>"), std::string::npos);
     Holder read;
     {
         auto reader = archiving::openNarrowXmlReader(stream, 0);
@@ -61,7 +61,7 @@ TYPED_TEST_SUITE(ByteTextKinds, ArchiveKinds);
 
 TYPED_TEST(ByteTextKinds, EveryArchiveKindRoundTripsTheBytes)
 {
-    Holder written{archiving::toByteText(text)};
+    Holder written{archiving::toByteText(sample)};
     typename TypeParam::Stream stream;
     {
         auto writer = TypeParam::openWriter(stream, 0);
@@ -72,5 +72,5 @@ TYPED_TEST(ByteTextKinds, EveryArchiveKindRoundTripsTheBytes)
         auto reader = TypeParam::openReader(stream, 0);
         reader >> boost::serialization::make_nvp("Holder", read);
     }
-    EXPECT_EQ(archiving::fromByteText(read.bytes), text);
+    EXPECT_EQ(archiving::fromByteText(read.bytes), sample);
 }

@@ -60,3 +60,8 @@ double soxStatValue(const std::string& report, const std::string& label)
         return std::numeric_limits<double>::quiet_NaN();
     return std::strtod(report.c_str() + at + label.size() + 1, nullptr);
 }
+
+std::string sha256sumOf(const std::string& path)
+{
+    return runTool("sha256sum", {path});
+}

@@ -17,3 +17,7 @@ std::string runToolForReport(const std::string& program, const std::vector<std::
 // The figure that sox's "stat" effect reports after `label` (e.g. "Maximum amplitude", "Rough   frequency");
 // NaN when the report has no such line, so that every comparison with it fails.
 double soxStatValue(const std::string& report, const std::string& label);
+
+// What `sha256sum` prints for a file (its digest and name): tests compare it before and after to show
+// that a file was left unchanged.
+std::string sha256sumOf(const std::string& path);

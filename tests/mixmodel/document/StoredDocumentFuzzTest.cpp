@@ -11,7 +11,7 @@
 
 namespace
 {
-std::string sampleNarrowXml()
+std::string fuzzSeedXml()
 {
     MixDocument document("origin");
     fillSampleMix(document, "Fuzzed");
@@ -48,7 +48,7 @@ protected:
 
 TEST(MixFilesFuzz, MutatedFileFormsLoadOrReportAnError)
 {
-    const std::string xml = sampleNarrowXml();
+    const std::string xml = fuzzSeedXml();
     const juce::File file = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("fuzz.vrk");
     TextMutator mutator(85);
     int refused = 0;
@@ -66,7 +66,7 @@ TEST(MixFilesFuzz, MutatedFileFormsLoadOrReportAnError)
 // A blob is written in a transaction of its own, as the library saves mixes: fewer rounds here.
 TEST_F(MixBlobsFuzz, MutatedBlobFormsLoadOrReportAnError)
 {
-    const std::string xml = sampleNarrowXml();
+    const std::string xml = fuzzSeedXml();
     const juce::int64 mixId = addMix("Fuzzed");
     TextMutator mutator(1885);
     int refused = 0;

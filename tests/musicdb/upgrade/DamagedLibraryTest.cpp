@@ -9,11 +9,6 @@
 
 namespace
 {
-std::string sha256(const juce::File& file)
-{
-    return runTool("sha256sum", {file.getFullPathName().toStdString()});
-}
-
 // Overwrites the first byte of a page, its b-tree page type, with one no page has.
 void damagePage(const juce::File& file, int page, int pageSize)
 {
@@ -90,14 +85,14 @@ TEST_F(DamagedLibraryTest, ADamagedPageOrIndexIsRefusedBeforeAnyChange)
         databaseFile.deleteFile();
         makeLibrary(666);
         c.damage();
-        const auto before = sha256(databaseFile);
+        const auto before = sha256sumOf(databaseFile.getFullPathName().toStdString());
         sink.calls.clear();
 
         const auto text = refusal();
         EXPECT_NE(text.find("cannot be upgraded and was left unchanged"), std::string::npos) << c.name << ": " << text;
         EXPECT_NE(text.find(c.finding), std::string::npos) << c.name << ": " << text;
         EXPECT_NE(text.find(databaseFile.getFullPathName().toStdString()), std::string::npos) << text;
-        EXPECT_EQ(sha256(databaseFile), before) << c.name;
+        EXPECT_EQ(sha256sumOf(databaseFile.getFullPathName().toStdString()), before) << c.name;
         EXPECT_TRUE(sink.calls.empty()) << c.name;
         EXPECT_FALSE(databaseFile.getSiblingFile("music.db-journal").exists()) << c.name;
     }
@@ -106,14 +101,14 @@ TEST_F(DamagedLibraryTest, ADamagedPageOrIndexIsRefusedBeforeAnyChange)
 TEST_F(DamagedLibraryTest, AReadOnlyFileIsRefusedByName)
 {
     makeLibrary(666);
-    const auto before = sha256(databaseFile);
+    const auto before = sha256sumOf(databaseFile.getFullPathName().toStdString());
     ReadOnlyFile readOnly(databaseFile);
     if (!readOnly.holds())
         GTEST_SKIP() << "this user can write any file";
 
     const auto text = refusal();
     EXPECT_NE(text.find("the file is read-only"), std::string::npos) << text;
-    EXPECT_EQ(sha256(databaseFile), before);
+    EXPECT_EQ(sha256sumOf(databaseFile.getFullPathName().toStdString()), before);
 }
 
 TEST_F(DamagedLibraryTest, AFailingStepNamesSqlitesCause)

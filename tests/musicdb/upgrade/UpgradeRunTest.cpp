@@ -22,10 +22,6 @@ std::string columnNames(const std::string& file, const char* table)
     return sqliteToolQuery(file, std::string("SELECT group_concat(name) FROM pragma_table_info('") + table + "');");
 }
 
-std::string sha256(const juce::File& file)
-{
-    return runTool("sha256sum", {file.getFullPathName().toStdString()});
-}
 } // namespace
 
 class UpgradeRunTest : public OldLibraryFixture
@@ -184,14 +180,14 @@ TEST_F(UpgradeRunTest, FilesOfUnknownVersionsThrowAndKeepTheirBytes)
 {
     makeLibrary(676);
     executeOnFile(databaseFile, {"PRAGMA user_version(665);"});
-    auto before = sha256(databaseFile);
+    auto before = sha256sumOf(databaseFile.getFullPathName().toStdString());
     EXPECT_THROW(upgrade(), tl::DbTooOldException);
-    EXPECT_EQ(sha256(databaseFile), before);
+    EXPECT_EQ(sha256sumOf(databaseFile.getFullPathName().toStdString()), before);
 
     executeOnFile(databaseFile, {"PRAGMA user_version(678);"});
-    before = sha256(databaseFile);
+    before = sha256sumOf(databaseFile.getFullPathName().toStdString());
     EXPECT_THROW(upgrade(), tl::DbTooNewException);
-    EXPECT_EQ(sha256(databaseFile), before);
+    EXPECT_EQ(sha256sumOf(databaseFile.getFullPathName().toStdString()), before);
     EXPECT_TRUE(sink.calls.empty());
 }
 
