@@ -1,7 +1,6 @@
 #include "analysis/store/TrackAnalysedData.h"
 
 #include "foundation/serialization/Archives.h"
-#include "foundation/serialization/CheckedXmlReading.h"
 
 #include <sstream>
 
@@ -10,8 +9,9 @@ namespace
 constexpr const char* itemName = "TrackAnalysedData";
 constexpr const char* rootClosingTag = "</boost_serialization>";
 
-// Saved texts leave the archive's root element open, and the reader expects
-// its closing tag after the item: close it first.
+// Saved texts leave the archive's root element open, and the reader checks for
+// its closing tag when it is destroyed (where a failure cannot be caught):
+// close it first.
 std::string closedArchiveText(const juce::String& text)
 {
     auto closed = text.toStdString();
@@ -58,18 +58,16 @@ bool TrackAnalysedData::loadFromXml(const juce::String& text)
     if (!holdsThisItem(text))
         return false;
     std::istringstream in(closedArchiveText(text));
-    TrackAnalysedData loaded;
     try
     {
-        archiving::readCheckedXml(in, archiving::noArchiveFlags, [&loaded](boost::archive::xml_iarchive& reader) {
-            reader >> boost::serialization::make_nvp(itemName, loaded);
-        });
+        auto reader = archiving::openNarrowXmlReader(in, archiving::noArchiveFlags);
+        reader >> boost::serialization::make_nvp(itemName, *this);
     }
-    catch (const std::exception&)
+    catch (const boost::archive::archive_exception&)
     {
         return false;
     }
-    *this = loaded;
+    modified = false;
     return true;
 }
 

@@ -1,7 +1,6 @@
 // The compressed, scrambled narrow XML forms of a document: files and database blobs.
 #include "foundation/files/ReplaceFile.h"
 #include "foundation/serialization/Archives.h"
-#include "foundation/serialization/CheckedXmlReading.h"
 #include "mixmodel/archive/MixDocumentArchiveIdentity.h"
 #include "mixmodel/document/BlobSizeSink.h"
 #include "mixmodel/document/BlobWrapper.h"
@@ -32,8 +31,8 @@ void writeDocument(std::ostream& out, const MixDocument& document)
 
 void readDocument(std::istream& in, MixDocument& document)
 {
-    archiving::readCheckedXml(in, archiving::noArchiveFlags,
-                              [&document](auto& archive) { archive >> make_nvp("MixDocument", document); });
+    auto archive = archiving::openNarrowXmlReader(in, archiving::noArchiveFlags);
+    archive >> make_nvp("MixDocument", document);
 }
 } // namespace
 
