@@ -5,9 +5,16 @@
 
 #include <atomic>
 
+class IComputerLibraryHolderComponent;
+class IComputerTrackLibraryComponent;
+class IDeviceLibraryHolderComponent;
+class ILibraryComponent;
+class IMixComponent;
+class IPlayerComponent;
 class ISequencerComponent;
 class IVantrelleComponent;
 class ProgressPoolInterface;
+class ITrackAnalyzerQueue;
 
 // The process-wide holder of the program's command line and of the main window's components and
 // panels, which their owners register (plain pointers, null until registered, not owned). Created on
@@ -40,6 +47,19 @@ public:
     static ISequencerComponent* getMixSequencerComponent();
     void setPlayerSequencerComponent(ISequencerComponent* sequencer) { playerSequencer.store(sequencer); }
     static ISequencerComponent* getPlayerSequencerComponent();
+    // The library holders and the mix and player panels.
+    void setComputerLibraryHolderComponent(IComputerLibraryHolderComponent* holder);
+    static IComputerLibraryHolderComponent* getComputerLibraryHolderComponent();
+    void setDeviceLibraryHolderComponent(IDeviceLibraryHolderComponent* holder);
+    static IDeviceLibraryHolderComponent* getDeviceLibraryHolderComponent();
+    void setMixComponent(IMixComponent* panel);
+    static IMixComponent* getMixComponent();
+    void setPlayerComponent(IPlayerComponent* panel);
+    static IPlayerComponent* getPlayerComponent();
+    // Reached through the computer library holder; null while it or the view is missing.
+    static ILibraryComponent* getComputerLibraryComponent();
+    static IComputerTrackLibraryComponent* getComputerTrackLibraryComponent();
+    static ITrackAnalyzerQueue* getTrackAnalyzerQueue();
 
     JUCE_DECLARE_SINGLETON(VantrelleHolder, true)
 
@@ -51,4 +71,8 @@ private:
     IVantrelleComponent* vantrelleComponent = nullptr;
     std::atomic<ISequencerComponent*> mixSequencer{nullptr};
     std::atomic<ISequencerComponent*> playerSequencer{nullptr};
+    IComputerLibraryHolderComponent* computerLibraryHolder = nullptr;
+    std::atomic<IDeviceLibraryHolderComponent*> deviceLibraryHolder{nullptr}; // also the firmware job's
+    IMixComponent* mixPanel = nullptr;
+    IPlayerComponent* playerPanel = nullptr;
 };

@@ -27,16 +27,16 @@ std::string unescapeMountPath(const std::string& text)
     return path;
 }
 
-// The optional fields end at " - ", followed by the file-system type.
-juce::String filesystemTypeOf(const std::string& mountInfoLine)
+// The optional fields end at " - ", followed by the file-system type and the mount source.
+std::pair<juce::String, juce::String> filesystemTypeAndSourceOf(const std::string& mountInfoLine)
 {
     const auto separator = mountInfoLine.find(" - ");
     if (separator == std::string::npos)
         return {};
     std::istringstream fields(mountInfoLine.substr(separator + 3));
-    std::string type;
-    fields >> type;
-    return juce::String::fromUTF8(type.c_str());
+    std::string type, source;
+    fields >> type >> source;
+    return {juce::String::fromUTF8(type.c_str()), juce::String::fromUTF8(unescapeMountPath(source).c_str())};
 }
 
 // Device number "major:minor" -> file-system UUID.
@@ -73,8 +73,10 @@ std::vector<MountedVolume> ProcMountTable::getMountedVolumes() const
         if (!(fields >> mountId >> parentId >> device >> rootInFileSystem >> mountPoint))
             continue;
         const auto uuid = uuids.find(device);
+        const auto [type, source] = filesystemTypeAndSourceOf(line);
         volumes.push_back({juce::String::fromUTF8(unescapeMountPath(mountPoint).c_str()),
-                           uuid == uuids.end() ? juce::String() : uuid->second, filesystemTypeOf(line)});
+                           uuid == uuids.end() ? juce::String() : uuid->second, type, findDriveKind(source, type),
+                           source});
     }
     return volumes;
 }

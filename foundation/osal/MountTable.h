@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/osal/DriveKind.h"
+
 #include <juce_core/juce_core.h>
 
 #include <string>
@@ -8,12 +10,15 @@
 namespace osal
 {
 // A mounted file system: its mount point, the UUID of the file system on it (empty when the
-// file system has none, such as tmpfs or a network share) and its type ("ext4", "proc", ...).
+// file system has none, such as tmpfs or a network share), its type ("ext4", "proc", ...), the kind
+// of drive it stands on and its source (the device node, such as "/dev/sdb1", for a disk).
 struct MountedVolume
 {
     juce::String root;
     juce::String filesystemUuid;
     juce::String filesystemType = {};
+    DriveKind driveKind = DriveKind::fixed;
+    juce::String source = {};
 };
 
 // The machine's mount table; tests give their own, with folders as volumes.
@@ -25,7 +30,8 @@ public:
 };
 
 // The mount table of this process (/proc/self/mountinfo, or a file in its format), each mount's
-// file-system UUID found among the device nodes that /dev/disk/by-uuid names.
+// file-system UUID found among the device nodes that /dev/disk/by-uuid names and its drive kind
+// told by findDriveKind.
 class ProcMountTable : public IMountTable
 {
 public:

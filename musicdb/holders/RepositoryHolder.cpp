@@ -126,12 +126,17 @@ juce::String RepositoryHolder::getComputerMusicDbPath()
     return getDataFolderFile("music.db");
 }
 
-juce::String RepositoryHolder::getDeviceMusicDbPath()
+juce::String RepositoryHolder::getDeviceFolderPath()
 {
     auto& holder = *getInstance();
     std::lock_guard guard(holder.mutex);
     const bool connected = holder.deviceLocation != nullptr && holder.deviceLocation->isDeviceConnected();
-    return (connected ? holder.deviceLocation->getDeviceFolderPath() : juce::String("/")) + "music.db";
+    return connected ? holder.deviceLocation->getDeviceFolderPath() : juce::String("/");
+}
+
+juce::String RepositoryHolder::getDeviceMusicDbPath()
+{
+    return getDeviceFolderPath() + "music.db";
 }
 
 void RepositoryHolder::setDeviceLocation(const IDeviceLocation* device)

@@ -24,7 +24,9 @@ public:
     static void closeDeviceRepository();
 
     static juce::String getComputerMusicDbPath();
-    // A lone separator before "music.db" while no device is connected.
+    // The registered device location's folder (ending with "/"); "/" alone while no device is connected.
+    static juce::String getDeviceFolderPath();
+    // getDeviceFolderPath followed by "music.db".
     static juce::String getDeviceMusicDbPath();
 
     static void setDeviceLocation(const IDeviceLocation* device);

@@ -15,10 +15,11 @@ public:
         return volumes;
     }
 
-    void mount(const juce::String& root, const juce::String& type = "ext4")
+    void mount(const juce::String& root, const juce::String& type = "ext4",
+               osal::DriveKind kind = osal::DriveKind::fixed, const juce::String& source = {})
     {
         std::lock_guard guard(lock);
-        volumes.push_back({root, "", type});
+        volumes.push_back({root, "", type, kind, source});
     }
 
     void unmount(const juce::String& root)
@@ -29,5 +30,5 @@ public:
 
 private:
     mutable std::mutex lock;
-    std::vector<osal::MountedVolume> volumes{{"/", "", "ext4"}};
+    std::vector<osal::MountedVolume> volumes{{"/", "", "ext4", osal::DriveKind::fixed, "/dev/sda1"}};
 };
