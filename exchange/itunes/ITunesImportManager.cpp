@@ -49,7 +49,9 @@ void iTunesImportManager::run()
 
 juce::File iTunesImportManager::findLibraryFile() const
 {
-    for (const auto& entry : juce::RangedDirectoryIterator(musicFolder, true, "*", juce::File::findFiles))
+    // A link back up the tree must not send the walk round for ever.
+    for (const auto& entry : juce::RangedDirectoryIterator(musicFolder, true, "*", juce::File::findFiles,
+                                                           juce::File::FollowSymlinks::noCycles))
         if (entry.getFile().getFileName().equalsIgnoreCase(libraryFileName))
             return entry.getFile();
     return {};

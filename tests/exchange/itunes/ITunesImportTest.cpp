@@ -181,10 +181,11 @@ TEST_F(ITunesImportTest, CancelWithRememberStopsLookingAndTheSettingsSayIt)
     EXPECT_FALSE(again.getSettings().lookForITunes.load());
 }
 
-TEST_F(ITunesImportTest, TheLibraryFileIsFoundInAnyLetterCaseAndItsAbsenceDoesNothing)
+TEST_F(ITunesImportTest, TheLibraryFileIsFoundInAnyLetterCaseAndItsAbsenceOrALoopDoesNothing)
 {
+    ASSERT_TRUE(music.createSymbolicLink(music.getChildFile("files/back up"), true));
     iTunesImportManager manager;
-    EXPECT_EQ(manager.findLibraryFile(), juce::File());
+    EXPECT_EQ(manager.findLibraryFile(), juce::File()) << "a link round to the music folder ends";
     manager.decideAndImport();
     EXPECT_TRUE(boxes.shown.empty());
     const juce::File odd = music.getChildFile("deep/er/ITUNES music LIBRARY.XML");
