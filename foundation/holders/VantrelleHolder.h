@@ -15,6 +15,7 @@ class ISequencerComponent;
 class IVantrelleComponent;
 class ProgressPoolInterface;
 class ITrackAnalyzerQueue;
+class iTunesImportManager;
 
 // The process-wide holder of the program's command line and of the main window's components and
 // panels, which their owners register (plain pointers, null until registered, not owned). Created on
@@ -39,6 +40,9 @@ public:
     // The progress panel: a plain pointer, never owned; null until registered.
     void setProgressPoolComponent(ProgressPoolInterface* panel) { progressPool = panel; }
     ProgressPoolInterface* getProgressPoolComponent() const { return progressPool; }
+    // The iTunes import manager, registered by itself for its lifetime.
+    void setITunesImportManager(iTunesImportManager* manager) { iTunesImport = manager; }
+    iTunesImportManager* getITunesImportManager() const { return iTunesImport; }
     void setVantrelleComponent(IVantrelleComponent* component);
     static IVantrelleComponent* getVantrelleComponent();
     // The sequencers of the mix view and of the player view; read on the audio thread for every
@@ -68,6 +72,7 @@ private:
 
     juce::StringArray commandLineArguments;
     std::atomic<ProgressPoolInterface*> progressPool{nullptr};
+    std::atomic<iTunesImportManager*> iTunesImport{nullptr};
     IVantrelleComponent* vantrelleComponent = nullptr;
     std::atomic<ISequencerComponent*> mixSequencer{nullptr};
     std::atomic<ISequencerComponent*> playerSequencer{nullptr};
