@@ -47,7 +47,7 @@ LoopbackHttpServer::Request readHead(std::istream& head)
 
 std::string reasonOf(int status)
 {
-    return status == 200 ? "OK" : status == 404 ? "Not Found" : status == 500 ? "Internal Server Error" : "Status";
+    return status == 200 ? "OK" : status == 307 ? "Temporary Redirect" : status == 500 ? "Internal Server Error" : "Status";
 }
 } // namespace
 
@@ -136,6 +136,7 @@ void LoopbackHttpServer::serve(tcp::socket& socket)
     }
     const Reply reply = current ? current(request) : Reply{};
     const std::string answer = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonOf(reply.status)
+                               + (reply.location.empty() ? "" : "\r\nLocation: " + reply.location)
                                + "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: "
                                + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
     asio::write(socket, asio::buffer(answer));

@@ -30,6 +30,7 @@ public:
     {
         int status = 200;
         std::string body;
+        std::string location; // sent as "Location" when not empty
     };
     using Script = std::function<Reply(const Request&)>;
 

@@ -88,6 +88,17 @@ TEST_F(SignIn, AStoppedServerShowsTheServerErrorAndLogsTheAddress)
     EXPECT_TRUE(web.log.lines.joinIntoString("\n").contains("Error sign in to url='" + web.server.address("/SignInUrl")));
 }
 
+TEST_F(SignIn, ARedirectIsNotFollowedWithTheCredentials)
+{
+    const std::string elsewhere = web.server.address("/elsewhere");
+    web.server.answer([elsewhere](const LoopbackHttpServer::Request&) {
+        return LoopbackHttpServer::Reply{307, "<r result=\"true\"/>", elsewhere};
+    });
+    EXPECT_EQ(web.client().signIn(), 1);
+    EXPECT_EQ(web.requestsTo("/SignInUrl").size(), 1u);
+    EXPECT_TRUE(web.requestsTo("/elsewhere").empty());
+}
+
 TEST_F(SignIn, MissingCredentialsSendNothing)
 {
     for (const auto& [user, password] : std::vector<std::pair<juce::String, juce::String>>{{"", "pw"}, {"dj.anna", ""}})

@@ -9,9 +9,12 @@ constexpr int connectionTimeoutMs = 20000;
 std::optional<juce::String> fetch(const juce::URL& request, juce::URL::ParameterHandling handling)
 {
     int statusCode = 0;
-    // libcurl checks the peer's certificate and host name on https: nothing here turns that off.
+    // libcurl checks the peer's certificate and host name on https: nothing here turns that off. A
+    // form body is never sent on to a redirected address, which could be a plain-http one.
+    const int redirects = handling == juce::URL::ParameterHandling::inPostData ? 0 : 5;
     auto stream = request.createInputStream(juce::URL::InputStreamOptions(handling)
                                                 .withConnectionTimeoutMs(connectionTimeoutMs)
+                                                .withNumRedirectsToFollow(redirects)
                                                 .withStatusCode(&statusCode));
     if (stream == nullptr || statusCode < 200 || statusCode > 299)
         return std::nullopt;
