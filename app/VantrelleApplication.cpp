@@ -18,6 +18,7 @@
 #include "foundation/logging/Logger.h"
 #include "foundation/settings/SettingsKeys.h"
 #include "foundation/settings/UserSettings.h"
+#include "foundation/text/LocaleName.h"
 #include "foundation/startup/ApplicationVersion.h"
 #include "foundation/timers/MessageThreadTimerDriver.h"
 
@@ -81,6 +82,7 @@ void VantrelleApplication::startUp(const juce::String& commandLine)
 
     juce::LookAndFeel::setDefaultLookAndFeel(lookAndFeel.get());
     lm::LanguageManager::getInstance().setLanguage(userSettings.getValue(settings::keys::language));
+    localisation::setLocaleNameProvider([] { return lm::LanguageManager::getInstance().getLocaleName(); });
     commandManager = std::make_unique<juce::ApplicationCommandManager>();
     setApplicationCommandManager(commandManager.get());
     createMainWindow();

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
+
+class MixDocument;
+
+// The program's single client of the web service, on the message thread: the user's credentials and
+// sign-in state, the program version check and update offer, and the service's check of a mix
+// against its publication rules. The user name and the declined version are kept in the settings
+// file as they are; the password only in protected form (ProtectedText.h). Neither the password nor
+// the licence id is ever written to the log or an exception text.
+class Communication : public juce::DeletedAtShutdown
+{
+public:
+    // Names of the firmware files: package extension, device file extension, package name prefix,
+    // and the device folder that an installation clears.
+    static constexpr char firmwarePackageExtension[] = ".zip";
+    static constexpr char firmwareFileExtension[] = ".vfw";
+    static constexpr char firmwarePackagePrefix[] = "dfw_";
+    static constexpr char firmwareFolderName[] = "Licenses";
+
+    ~Communication() override;
+
+    // 0 signed in; 1 not signed in (no credentials, wrong ones, no or a bad reply); 2 the service
+    // refuses this client. The user has been told in every case but 0. Only the start-up data's
+    // ResourceErrorException leaves it.
+    int signIn();
+    void setCredentials(const juce::String& newUserName, const juce::String& newPassword);
+    // Forgets both credentials and the sign-in.
+    void signOut();
+    bool isSignedIn() const { return signedIn; }
+    // The licence the last sign-in was granted; 0 when none.
+    juce::int32 getLicenceId() const { return licenceId; }
+
+    // The newest program version the service offers. Throws ConnectionErrorException.
+    juce::String getLatestVersion();
+    // Whether version's trailing build number is larger than this program's.
+    bool isNewerVersion(const juce::String& version) const;
+    // Offers a newer version once the main window is up; every failure ends it silently.
+    void checkForNewVersionAtStartUp();
+    // The update-software command: offers a newer version or says there is none. Throws what
+    // getLatestVersion throws.
+    void checkForNewVersion();
+    void openWebSitePage();
+
+    // Sends the mix, its clips given their tracks' global ids, to the service's rule check; false
+    // with the service's reason in failureDetails when it does not pass. Holds the mix's lock.
+    bool checkPublicationRules(MixDocument& mix, juce::String& failureDetails);
+    void showServerError();
+
+    JUCE_DECLARE_SINGLETON(Communication, false)
+
+private:
+    Communication();
+
+    // Sign-in's request and the reading of its reply; throws the failures signIn reports.
+    int requestSignIn();
+    void saveSettings();
+
+    juce::String password;
+    juce::String userName;
+    juce::String savedVersion;
+    juce::int32 licenceId = 0;
+    bool signedIn = false;
+};
