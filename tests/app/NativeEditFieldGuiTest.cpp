@@ -87,7 +87,7 @@ TEST_F(EditFieldGui, TypingCallsEachListenerOncePerLetterEvenWhenRegisteredTwice
     xtools::click(id, 50, 20);
     probe_window::letMessagesRun();
     EXPECT_EQ(twice.focusGains, 1);
-    runTool("timeout", {"10", "xdotool", "type", "--window", id, "--delay", "60", "abc"});
+    probe_window::type(id, "abc");
     probe_window::letMessagesRun();
     EXPECT_EQ(twice.changes, 3);
     EXPECT_EQ(once.changes, 3);
@@ -125,7 +125,7 @@ TEST_F(EditFieldGui, ReturnBreaksTheLineAndTheSelectionReplacedByTypingIsTheOneA
     const auto id = window.show();
     window.field.focusAndSelect(4, -1);
     probe_window::letMessagesRun();
-    runTool("timeout", {"10", "xdotool", "type", "--window", id, "--delay", "60", "six"});
+    probe_window::type(id, "six");
     xtools::key(id, "Return");
     probe_window::letMessagesRun();
     EXPECT_EQ(window.field.getText(), "one six\n");

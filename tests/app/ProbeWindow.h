@@ -119,6 +119,12 @@ inline std::string hexOf(juce::uint32 argb)
     return juce::Colour(argb).toDisplayString(false).toStdString();
 }
 
+// Text typed into the window, a letter every 60 ms.
+inline void type(const std::string& window, const std::string& text)
+{
+    runTool("timeout", {"10", "xdotool", "type", "--window", window, "--delay", "60", text});
+}
+
 // A click of the right (menu) button at (x, y) inside the window.
 inline void rightClick(const std::string& window, int x, int y)
 {

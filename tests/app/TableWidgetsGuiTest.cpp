@@ -193,6 +193,10 @@ TEST_F(TableGui, AnEmptySettingKeepsTheColumnsThatWereCreated)
     EXPECT_EQ(header.getColumnName(1), "");
     EXPECT_TRUE(header.isColumnVisible(1));
 
+    // The list box makes its header 100 x 28; the table shows it 19 high.
+    EXPECT_EQ(XTableListBox("bare", nullptr).getXTableHeader().getBounds(), juce::Rectangle<int>(0, 0, 100, 28));
+    EXPECT_EQ(plain.getTableListBox().getHeaderHeight(), 19);
+
     // A table without a saved layout keeps its own too, and writes it when it goes.
     {
         ColumnsTable fresh("Fresh", 0, tracksColumns);
@@ -263,9 +267,11 @@ TEST_F(TableGui, CtrlDownReachesTheWindowAndLeavesTheSelectionWhileDownMovesIt)
     TableWindow window(std::make_unique<ColumnsTable>("Keys", 3, tracksColumns));
     const auto id = window.show();
     auto& box = window.table->getTableListBox();
+    EXPECT_FALSE(window.table->hasSelection());
     xtools::click(id, 150, 27);
     probe_window::letMessagesRun();
     ASSERT_EQ(box.getSelectedRow(), 0);
+    EXPECT_TRUE(window.table->hasSelection());
 
     xtools::key(id, "ctrl+Down");
     probe_window::letMessagesRun();
