@@ -1,6 +1,7 @@
 #include "app/native/AlertWindowMessageBoxes.h"
 
 #include "app/native/ResourceDialogWindow.h"
+#include "app/native/WindowPopupMenu.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -75,4 +76,9 @@ juce::File AlertWindowMessageBoxes::chooseFileToSave(const juce::String& title, 
 {
     auto chooser = fileChooser(title, initialFile, filter);
     return chooser.browseForFileToSave(warnAboutOverwriting) ? chooser.getResult() : juce::File();
+}
+
+int AlertWindowMessageBoxes::showNativePopupMenu(const juce::PopupMenu& menu, juce::Component* owner, int x, int y)
+{
+    return showWindowPopupMenu(menu, owner, x, y);
 }

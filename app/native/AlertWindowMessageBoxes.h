@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/native/PopupMenuService.h"
 #include "foundation/dialogs/MessageBoxService.h"
 
-// The program's boxes, dialogs and file choosers as JUCE windows, installed for this object's
-// lifetime: boxes are alert windows, dialogs ResourceDialogWindows, choosers JUCE's own file dialogs.
-class AlertWindowMessageBoxes : public MessageBoxService
+// The program's boxes, dialogs, file choosers and popup menus as JUCE windows, installed for this
+// object's lifetime: boxes are alert windows, dialogs ResourceDialogWindows, choosers JUCE's own file
+// dialogs, menus JUCE popup windows (WindowPopupMenu.h).
+class AlertWindowMessageBoxes : public MessageBoxService, public PopupMenuService
 {
 public:
     AlertWindowMessageBoxes();
@@ -22,4 +24,5 @@ public:
                                 const juce::String& filter) override;
     juce::File chooseFileToSave(const juce::String& title, const juce::File& initialFile, const juce::String& filter,
                                 bool warnAboutOverwriting) override;
+    int showNativePopupMenu(const juce::PopupMenu& menu, juce::Component* owner, int x, int y) override;
 };

@@ -5,7 +5,7 @@
 #include "tests/support/MessageLoop.h"
 #include "tests/support/ProgramUnderTest.h"
 #include "tests/support/ToolRunner.h"
-#include "tests/support/WindowManagerAtoms.h"
+#include "tests/support/WindowTestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,7 @@ namespace
 class LookAndFeelGui : public testing::Test
 {
 protected:
-    WindowManagerAtoms atoms;
-    juce::ScopedJuceInitialiser_GUI gui;
+    WindowTestProcess process;
     VantrelleLookAndFeel look;
 };
 

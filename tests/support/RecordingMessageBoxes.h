@@ -96,7 +96,7 @@ public:
         return next<juce::File>({});
     }
 
-private:
+protected:
     template <typename T>
     T next(T whenEmpty)
     {
