@@ -5,8 +5,11 @@
 #include <boost/serialization/export.hpp>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <stdexcept>
+
+#include <sys/resource.h>
 
 namespace
 {
@@ -40,6 +43,28 @@ const std::vector<FileWriter> fileWriters{
      [](MixDocument& d, const juce::String& path) { return d.saveAsStructuredXmlFile(path); }},
 };
 
+// While it lives, writes past `bytes` into any file of the process fail (with EFBIG, where a full
+// disk fails them with ENOSPC).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes) : previousHandler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &previous);
+        const rlimit limited{bytes, previous.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+
+private:
+    void (*previousHandler)(int);
+    rlimit previous{};
+};
+
 juce::File freshFolder(const char* name)
 {
     const juce::File folder = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(name);
@@ -62,6 +87,29 @@ TEST(MixDocumentFailures, FailedSaveKeepsTheEarlierFileAndLeavesNothingBesideIt)
 
         document.getTracks().addProcess(new ThrowingClip());
         EXPECT_EQ(writer.save(document, target.getFullPathName()), "clip archive failed") << writer.name;
+        EXPECT_EQ(fileBytes(target), before) << writer.name;
+        EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1) << writer.name;
+    }
+}
+
+TEST(MixDocumentFailures, SaveOntoAFullDiskReportsKeepsTheEarlierFileAndLeavesNothingBesideIt)
+{
+    for (const FileWriter& writer : fileWriters)
+    {
+        const juce::File folder = freshFolder("full");
+        const juce::File target = folder.getChildFile("mix.vrk");
+        MixDocument document("origin");
+        fillSampleMix(document, "Saved before");
+        ASSERT_EQ(writer.save(document, target.getFullPathName()), "") << writer.name;
+        const auto before = fileBytes(target);
+        ASSERT_GT(before.size(), 600u) << writer.name;
+
+        juce::String error;
+        {
+            const FileSizeLimit full(512);
+            error = writer.save(document, target.getFullPathName());
+        }
+        EXPECT_NE(error, "") << writer.name;
         EXPECT_EQ(fileBytes(target), before) << writer.name;
         EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1) << writer.name;
     }

@@ -58,6 +58,19 @@ inline void fillSampleMix(MixDocument& document, const juce::String& name)
     addTransition(document, 850000, 900000);
 }
 
+// A chain of a loop and its re-loop (stored after it, so its parent is stored as a reference), as the
+// document's last track.
+inline void addLoopChain(MixDocument& document)
+{
+    auto* chain = new vexolin::audioengine::StreamedAudioProcess("Chain");
+    auto* outer = new LoopAudioProcess();
+    auto* inner = new LoopAudioProcess();
+    inner->setParent(outer);
+    chain->addProcess(outer);
+    chain->addProcess(inner);
+    document.getTracks().addProcess(chain);
+}
+
 // The document's narrow XML archive, the form its files and blobs hold.
 inline std::string narrowXmlOf(const MixDocument& document)
 {
