@@ -1,11 +1,11 @@
-// Mutants of analysis-result texts: each loads or is refused leaving the defaults, and none crashes,
+// Mutants of analysis-result files: each loads or is refused leaving the defaults, and none crashes,
 // hangs or draws a sanitizer report.
 #include "analysis/store/TrackAnalysedData.h"
 #include "tests/support/TextMutator.h"
 
 #include <gtest/gtest.h>
 
-TEST(AnalysisResultsFuzz, MutatedTextsLoadOrLeaveTheDefaults)
+TEST(AnalysisResultsFuzz, MutatedFilesLoadOrLeaveTheDefaults)
 {
     TrackAnalysedData stored;
     stored.setNormalizeFactor(1.75f);
@@ -15,12 +15,16 @@ TEST(AnalysisResultsFuzz, MutatedTextsLoadOrLeaveTheDefaults)
     ASSERT_EQ(stored.saveToXml(saved), "");
     const std::string text = saved.toStdString();
 
+    // Read as the analyser reads a result file: bytes that are no UTF-8 become text on the way.
+    const juce::File file = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("fuzz.str");
     TextMutator mutator(2185);
     int refused = 0;
     for (int round = 0; round < 3000; ++round)
     {
+        const std::string mutant = mutator.mutant(text);
+        ASSERT_TRUE(file.replaceWithData(mutant.data(), mutant.size()));
         TrackAnalysedData loaded;
-        if (loaded.loadFromXml(juce::String::fromUTF8(mutator.mutant(text).c_str())))
+        if (loaded.loadFromXml(file.loadFileAsString()))
             continue;
         ++refused;
         EXPECT_EQ(loaded.getNormalizeFactor(), 1.0f);

@@ -207,3 +207,57 @@ TEST(CraftedDocuments, ConsistentlyRenamedElementLoads)
     EXPECT_EQ(loaded.getDocumentName(), "Crafted");
     EXPECT_EQ(loaded.getTracks().getProcessCount(), 3);
 }
+
+// A re-loop listed before its loop stores that loop whole in its "Parent". Texts where no list takes
+// such a parent, or that fail after it or inside it, load or report an error, and every loop they
+// built is freed (the leak check of the sanitized run tells).
+TEST(CraftedDocuments, LoopParentStoredWholeIsFreedWhenNoListTakesIt)
+{
+    MixDocument document("origin");
+    addLoopChain(document, true);
+    juce::String saved;
+    ASSERT_EQ(document.toXmlText(saved, false, false), "");
+    const std::string text = saved.toStdString();
+    std::smatch listed;
+    ASSERT_TRUE(std::regex_search(text, listed, std::regex(R"(<item class_id_reference="\d+" object_id_reference="_\d+"></item>)")));
+    const auto reference = static_cast<std::size_t>(listed.position(0));
+    const std::size_t count = text.rfind("<count>2</count>", reference);
+    ASSERT_NE(count, std::string::npos);
+    const std::string unlisted = text.substr(0, count) + "<count>1</count>" +
+                                 text.substr(count + 16, reference - count - 16) +
+                                 text.substr(reference + listed.length(0));
+    const std::size_t parentStart = text.find("<Parent class_id");
+    const std::size_t parentIterations = text.find("<Iterations>", parentStart);
+    ASSERT_NE(parentIterations, std::string::npos);
+    std::string damagedParent = text;
+    damagedParent.insert(parentIterations + 12, "x");
+
+    {
+        MixDocument loaded{juce::String()};
+        ASSERT_EQ(loaded.loadFromXmlString(saved, true), "");
+        vexolin::audioengine::AudioProcess* chain = nullptr;
+        vexolin::audioengine::AudioProcess* inner = nullptr;
+        vexolin::audioengine::AudioProcess* outer = nullptr;
+        loaded.getTracks().getProcess(loaded.getTracks().getProcessCount() - 1, &chain);
+        auto& chainContainer = dynamic_cast<vexolin::audioengine::StreamedAudioProcess&>(*chain);
+        chainContainer.getProcess(0, &inner);
+        chainContainer.getProcess(1, &outer);
+        EXPECT_EQ(dynamic_cast<LoopAudioProcess&>(*inner).getParentLoop(), outer);
+    }
+    {
+        MixDocument loaded{juce::String()};
+        ASSERT_EQ(loaded.loadFromXmlString(unlisted, true), "");
+        vexolin::audioengine::AudioProcess* chain = nullptr;
+        vexolin::audioengine::AudioProcess* inner = nullptr;
+        loaded.getTracks().getProcess(loaded.getTracks().getProcessCount() - 1, &chain);
+        auto& chainContainer = dynamic_cast<vexolin::audioengine::StreamedAudioProcess&>(*chain);
+        ASSERT_EQ(chainContainer.getProcessCount(), 1);
+        chainContainer.getProcess(0, &inner);
+        EXPECT_NE(dynamic_cast<LoopAudioProcess&>(*inner).getParentLoop(), nullptr);
+    }
+    for (const std::string& failing : {unlisted.substr(0, reference), damagedParent})
+    {
+        MixDocument loaded{juce::String()};
+        EXPECT_TRUE(loaded.loadFromXmlString(juce::String(failing), true).startsWith("Document load error ('"));
+    }
+}
