@@ -72,23 +72,41 @@ juce::File freshFolder(const char* name)
     folder.createDirectory();
     return folder;
 }
+
+// A folder holding one mix saved by `writer`, for a second save that fails.
+struct SavedMixFolder
+{
+    SavedMixFolder(const FileWriter& fileWriter, const char* name)
+        : writer(fileWriter), folder(freshFolder(name)), target(folder.getChildFile("mix.vrk"))
+    {
+        fillSampleMix(document, "Saved before");
+        EXPECT_EQ(writer.save(document, target.getFullPathName()), "") << writer.name;
+        before = fileBytes(target);
+    }
+
+    // The earlier file as it was, and nothing beside it.
+    void expectUnchanged() const
+    {
+        EXPECT_EQ(fileBytes(target), before) << writer.name;
+        EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1) << writer.name;
+    }
+
+    const FileWriter& writer;
+    juce::File folder;
+    juce::File target;
+    MixDocument document{"origin"};
+    std::vector<std::uint8_t> before;
+};
 } // namespace
 
 TEST(MixDocumentFailures, FailedSaveKeepsTheEarlierFileAndLeavesNothingBesideIt)
 {
     for (const FileWriter& writer : fileWriters)
     {
-        const juce::File folder = freshFolder("saves");
-        const juce::File target = folder.getChildFile("mix.vrk");
-        MixDocument document("origin");
-        fillSampleMix(document, "Saved before");
-        ASSERT_EQ(writer.save(document, target.getFullPathName()), "") << writer.name;
-        const auto before = fileBytes(target);
-
-        document.getTracks().addProcess(new ThrowingClip());
-        EXPECT_EQ(writer.save(document, target.getFullPathName()), "clip archive failed") << writer.name;
-        EXPECT_EQ(fileBytes(target), before) << writer.name;
-        EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1) << writer.name;
+        SavedMixFolder saved(writer, "saves");
+        saved.document.getTracks().addProcess(new ThrowingClip());
+        EXPECT_EQ(writer.save(saved.document, saved.target.getFullPathName()), "clip archive failed") << writer.name;
+        saved.expectUnchanged();
     }
 }
 
@@ -96,22 +114,15 @@ TEST(MixDocumentFailures, SaveOntoAFullDiskReportsKeepsTheEarlierFileAndLeavesNo
 {
     for (const FileWriter& writer : fileWriters)
     {
-        const juce::File folder = freshFolder("full");
-        const juce::File target = folder.getChildFile("mix.vrk");
-        MixDocument document("origin");
-        fillSampleMix(document, "Saved before");
-        ASSERT_EQ(writer.save(document, target.getFullPathName()), "") << writer.name;
-        const auto before = fileBytes(target);
-        ASSERT_GT(before.size(), 600u) << writer.name;
-
+        SavedMixFolder saved(writer, "full");
+        ASSERT_GT(saved.before.size(), 600u) << writer.name;
         juce::String error;
         {
             const FileSizeLimit full(512);
-            error = writer.save(document, target.getFullPathName());
+            error = writer.save(saved.document, saved.target.getFullPathName());
         }
         EXPECT_NE(error, "") << writer.name;
-        EXPECT_EQ(fileBytes(target), before) << writer.name;
-        EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1) << writer.name;
+        saved.expectUnchanged();
     }
 }
 
