@@ -1,6 +1,7 @@
 #include "analysis/store/TrackAnalysedData.h"
 
 #include "foundation/serialization/Archives.h"
+#include "foundation/serialization/CheckedXmlReading.h"
 
 #include <sstream>
 
@@ -9,9 +10,8 @@ namespace
 constexpr const char* itemName = "TrackAnalysedData";
 constexpr const char* rootClosingTag = "</boost_serialization>";
 
-// Saved texts leave the archive's root element open, and the reader checks for
-// its closing tag when it is destroyed (where a failure cannot be caught):
-// close it first.
+// Saved texts leave the archive's root element open, and the reader expects
+// its closing tag after the item: close it first.
 std::string closedArchiveText(const juce::String& text)
 {
     auto closed = text.toStdString();
@@ -58,16 +58,18 @@ bool TrackAnalysedData::loadFromXml(const juce::String& text)
     if (!holdsThisItem(text))
         return false;
     std::istringstream in(closedArchiveText(text));
+    TrackAnalysedData loaded;
     try
     {
-        auto reader = archiving::openNarrowXmlReader(in, archiving::noArchiveFlags);
-        reader >> boost::serialization::make_nvp(itemName, *this);
+        archiving::readCheckedXml(in, archiving::noArchiveFlags, [&loaded](boost::archive::xml_iarchive& reader) {
+            reader >> boost::serialization::make_nvp(itemName, loaded);
+        });
     }
-    catch (const boost::archive::archive_exception&)
+    catch (const std::exception&)
     {
         return false;
     }
-    modified = false;
+    *this = loaded;
     return true;
 }
 

@@ -28,8 +28,8 @@ public:
     // Set by every setter; cleared by a successful load and by a save.
     bool isModified() const { return modified; }
 
-    // False when the text is no archive of this item (members may then hold
-    // partly read values).
+    // False, leaving this object as it was, when the text is no whole archive
+    // of this item.
     bool loadFromXml(const juce::String& text);
     // Empty on success, else "Document is corrupt" with text holding what was
     // written before the failure. Clears modified either way.

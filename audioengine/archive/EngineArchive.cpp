@@ -1,6 +1,7 @@
 // The archive forms of the graph core, the mixer and the volume process, instantiated for every
 // archive kind of the program.
 #include "audioengine/archive/EngineArchive.h"
+#include "audioengine/archive/ProcessPointerLoading.h"
 #include "foundation/serialization/ArchiveInstantiation.h"
 
 #include <boost/serialization/base_object.hpp>
@@ -28,49 +29,21 @@ struct TakenProcesses
 };
 int takenProcessesKey;
 
-// The processes whose load began inside the collection items now being loaded, in that order, each
-// with the address of its full object: boost holds an item's new process by that address until the
-// item is complete.
-struct StartedProcesses
-{
-    std::vector<std::pair<const void*, AudioProcess*>> started;
-};
-int startedProcessesKey;
 } // namespace
 
 void noteProcessLoadStarted(boost::archive::detail::helper_collection& archive, AudioProcess& process)
 {
-    auto& started = archive.find_helper<StartedProcesses>(&startedProcessesKey).started;
+    auto& started = startedProcessesOf(archive);
     const void* const object = dynamic_cast<const void*>(&process);
     if (started.empty() || started.back().first != object)
         started.emplace_back(object, &process);
 }
 
-// Boost builds the process of an item before it reads the item's elements and leaves it behind when
-// they fail: the process is in no list yet, so it is deleted here. It is the first process started
-// since the item began, if the item holds it: by the address of its full object until boost turns
-// that into the process's address, by the latter after. Otherwise nothing was built for the item.
+// A process whose item failed part of the way is in no list yet: it is deleted there.
 template <class Archive>
 void loadCollectionItem(Archive& archive, AudioProcess*& item)
 {
-    auto& started = archive.template find_helper<StartedProcesses>(&startedProcessesKey).started;
-    const std::size_t before = started.size();
-    try
-    {
-        archive >> make_nvp("item", item);
-    }
-    catch (...)
-    {
-        if (started.size() > before)
-        {
-            const auto [object, process] = started[before];
-            if (static_cast<const void*>(item) == object || item == process)
-                delete process;
-        }
-        started.resize(before);
-        throw;
-    }
-    started.resize(before);
+    loadProcessPointer(archive, "item", item);
 }
 
 namespace
@@ -96,7 +69,10 @@ void takeLoadedChildren(Archive& archive, std::deque<AudioProcess*>& children)
     {
         const bool free = child != nullptr && taken.insert(child).second;
         if (free)
+        {
             children.push_back(child);
+            releaseFromOwnerOutsideLists(archive, child);
+        }
         refused = refused || !free;
     }
     if (failure)

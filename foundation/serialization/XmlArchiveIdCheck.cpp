@@ -12,9 +12,9 @@ constexpr std::size_t longestKeptText = 24;
 constexpr std::size_t longestTagName = 256;
 constexpr std::int64_t noClass = -1;
 
-[[noreturn]] void refuse()
+[[noreturn]] void refuse(const char* why = "archive identities out of sequence")
 {
-    throw std::ios_base::failure("archive identities out of sequence");
+    throw std::ios_base::failure(why);
 }
 
 // The decimal number after `prefix`; refuses anything else.
@@ -64,6 +64,9 @@ void XmlArchiveIdCheck<Char>::take(Char c)
 {
     // Only ASCII matters to the identities; anything else counts as an ordinary name character.
     const char ascii = c >= 0 && c < 128 ? static_cast<char>(c) : 'x';
+    // No XML character; boost's narrow reader turns it into wide text without ever moving past it.
+    if (c == 0)
+        refuse("NUL character in archive");
     switch (state)
     {
     case State::text:

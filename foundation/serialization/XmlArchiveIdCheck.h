@@ -15,8 +15,9 @@
 // - "class_id_reference" names a class numbered before;
 // - "object_id" numbers objects "_0", "_1", ... in order;
 // - "object_id_reference" names an object numbered before whose tag gave the same class.
-// It also throws at an end tag that does not close the innermost open element: boost 1.74 compares
-// an end tag's name with the one it expects without checking the length first, reading past it.
+// It also throws at an end tag that does not close the innermost open element: the readers rely on
+// that in place of boost's own comparison of end-tag names (CheckedXmlReading.h). And it throws at a NUL character, which is no XML character: boost's narrow reader, turning an
+// element's text into a wide string, appends a NUL for it forever without moving on.
 //
 // A SymmetricFilter: use it through boost::iostreams::symmetric_filter, e.g.
 //     in.push(boost::iostreams::symmetric_filter<XmlArchiveIdCheck<char>>(4096));

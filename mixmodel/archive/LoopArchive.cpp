@@ -1,4 +1,5 @@
 // The stored form of the loop tool, version 2, and how the older versions load.
+#include "audioengine/archive/ProcessPointerLoading.h"
 #include "foundation/serialization/ArchiveInstantiation.h"
 #include "mixmodel/archive/ToolArchive.h"
 #include "mixmodel/archive/ToolArchiveIdentity.h"
@@ -34,7 +35,9 @@ void LoopAudioProcess::load(Archive& archive, unsigned version)
     archive >> make_nvp("Iterations", Iterations);
     archive >> make_nvp("ReLoop", ReLoop);
     archive >> make_nvp("Mode", Mode);
-    archive >> make_nvp("Parent", Parent);
+    // A parent stored whole (a standalone snapshot, or a hand-made text) is this loop's to free
+    // unless a list takes it.
+    vexolin::audioengine::loadProcessKeptUntilListed(archive, "Parent", Parent, loadedParent);
     if (version == 0)
         Offsets.clear();
     else if (version == 1)

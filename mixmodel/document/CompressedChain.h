@@ -1,6 +1,5 @@
 #pragma once
 
-#include "foundation/serialization/XmlArchiveIdCheck.h"
 #include "mixmodel/document/MixDocumentObfuscatorFilter.h"
 
 #include <boost/iostreams/categories.hpp>
@@ -75,13 +74,11 @@ void writeCompressed(Sink sink, unsigned scramblingStart, const std::function<vo
         throw std::ios_base::failure("output stream error");
 }
 
-// Runs consume on the reading end of source -> scrambler -> decompressor -> identity check
-// (XmlArchiveIdCheck.h): stored documents may come from other computers.
+// Runs consume on the reading end of source -> scrambler -> decompressor.
 template <class Source>
 void readCompressed(Source source, unsigned scramblingStart, const std::function<void(std::istream&)>& consume)
 {
     boost::iostreams::filtering_istream chain;
-    chain.push(boost::iostreams::symmetric_filter<XmlArchiveIdCheck<char>>(bufferSize));
     chain.push(boost::iostreams::zlib_decompressor(zlibParameters(), bufferSize));
     chain.push(MixDocumentScrambler(bufferSize, scramblingStart));
     chain.push(std::move(source));

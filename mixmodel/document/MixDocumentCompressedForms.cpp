@@ -1,6 +1,7 @@
 // The compressed, scrambled narrow XML forms of a document: files and database blobs.
 #include "foundation/files/ReplaceFile.h"
 #include "foundation/serialization/Archives.h"
+#include "foundation/serialization/CheckedXmlReading.h"
 #include "mixmodel/archive/MixDocumentArchiveIdentity.h"
 #include "mixmodel/document/BlobSizeSink.h"
 #include "mixmodel/document/BlobWrapper.h"
@@ -31,8 +32,8 @@ void writeDocument(std::ostream& out, const MixDocument& document)
 
 void readDocument(std::istream& in, MixDocument& document)
 {
-    auto archive = archiving::openNarrowXmlReader(in, archiving::noArchiveFlags);
-    archive >> make_nvp("MixDocument", document);
+    archiving::readCheckedXml(in, archiving::noArchiveFlags,
+                              [&document](auto& archive) { archive >> make_nvp("MixDocument", document); });
 }
 } // namespace
 

@@ -1,13 +1,11 @@
 // The wide XML text forms of a document: streams, strings and UTF-8 files.
 #include "foundation/files/ReplaceFile.h"
 #include "foundation/serialization/Archives.h"
-#include "foundation/serialization/XmlArchiveIdCheck.h"
+#include "foundation/serialization/CheckedXmlReading.h"
 #include "mixmodel/archive/MixDocumentArchiveIdentity.h"
 #include "mixmodel/document/DocumentErrorText.h"
 
 #include <boost/archive/detail/utf8_codecvt_facet.hpp>
-#include <boost/iostreams/filter/symmetric.hpp>
-#include <boost/iostreams/filtering_stream.hpp>
 
 #include <fstream>
 #include <sstream>
@@ -47,7 +45,15 @@ juce::String MixDocument::saveXmlTextFile(const juce::String& path, bool structu
     const bool replaced = replaceFileWith(juce::File(path), [&](const juce::File& beside) {
         std::wofstream file(beside.getFullPathName().toStdString(), std::ios::out | std::ios::trunc | std::ios::binary);
         error = writeXmlText(file, false, structured);
-        file.close();
+        try
+        {
+            // After a failed write (a full disk), closing the wide stream can throw as well.
+            file.close();
+        }
+        catch (const std::exception&)
+        {
+            file.setstate(std::ios::badbit);
+        }
         if (error.isEmpty() && !file)
             error = "output stream error";
         return error.isEmpty();
@@ -63,11 +69,8 @@ juce::String MixDocument::readXmlText(std::wistream& in, bool imported)
     {
         // The archive decodes UTF-8 on the stream it reads, which is the check's, so it is set here.
         in.imbue(std::locale(in.getloc(), new boost::archive::detail::utf8_codecvt_facet));
-        boost::iostreams::filtering_wistream checked;
-        checked.push(boost::iostreams::symmetric_filter<XmlArchiveIdCheck<wchar_t>>(4096));
-        checked.push(in);
-        auto archive = archiving::openWideXmlReader(checked, imported ? archiving::importedArchive : archiving::noArchiveFlags);
-        archive >> make_nvp("MixDocument", *this);
+        archiving::readCheckedXml(in, imported ? archiving::importedArchive : archiving::noArchiveFlags,
+                                  [this](auto& archive) { archive >> make_nvp("MixDocument", *this); });
     }
     catch (const std::exception& error)
     {

@@ -356,26 +356,10 @@ void LoopAudioProcess::deriveDepthFromParent()
 
 bool LoopAudioProcess::readFromStream(std::iostream& stream, unsigned flags)
 {
-    LoopAudioProcess* const parentBefore = Parent;
-    const bool read = readEventFromStream(stream, flags, "loopAudioProcess", *this);
-    if (Parent != parentBefore)
-        adoptLoadedParents();
-    return read;
+    return readEventFromStream(stream, flags, "loopAudioProcess", *this);
 }
 
 void LoopAudioProcess::writeToStream(std::iostream& stream, unsigned flags)
 {
     writeEventToStream(stream, flags, "loopAudioProcess", *this);
-}
-
-void LoopAudioProcess::adoptLoadedParents()
-{
-    std::vector<LoopAudioProcess*> adopted{this};
-    for (LoopAudioProcess* loop = this; loop->Parent != nullptr; loop = loop->Parent)
-    {
-        if (std::find(adopted.begin(), adopted.end(), loop->Parent) != adopted.end())
-            return;
-        loop->loadedParent.reset(loop->Parent);
-        adopted.push_back(loop->Parent);
-    }
 }

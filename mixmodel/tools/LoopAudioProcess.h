@@ -83,8 +83,6 @@ private:
     void deriveDepthFromParent();
     // Loops of the same container whose parent is this loop.
     std::vector<LoopAudioProcess*> childLoops();
-    // A standalone snapshot brings its own copies of the parent chain: this loop keeps them.
-    void adoptLoadedParents();
 
     bool Mode = true;
     bool ReLoop = false;
@@ -95,6 +93,7 @@ private:
     float sumFirst = 0.0f;
     float sumSecond = 0.0f;
     LoopAudioProcess* Parent = nullptr;
+    // The parent when its stored form came whole with this loop's and no list took it.
     std::unique_ptr<LoopAudioProcess> loadedParent;
 
     // Rebuild state: pass bounds S and E on the source axis, accumulated offsets A and the

@@ -94,3 +94,33 @@ TEST(TrackAnalysedData, SavedTextOfOneObjectIsPinned)
                                "\t<realBeatLocations>4.AAAA</realBeatLocations>\n"
                                "</TrackAnalysedData>\n");
 }
+
+// Damaged result files: each is refused and leaves the object as it was, so the analysis of the
+// track starts from its defaults.
+TEST(TrackAnalysedData, DamagedTextsAreRefusedAndLeaveTheObjectAsItWas)
+{
+    TrackAnalysedData stored;
+    stored.setNormalizeFactor(2.5f);
+    stored.setBeatStartOffset(1024);
+    stored.setRealBeatLocations("4.AAAA");
+    const juce::String text = savedText(stored);
+    const juce::String offset = "<beatStartOffset>1024</beatStartOffset>";
+    const juce::String item = text.fromFirstOccurrenceOf("?>\n<!DOCTYPE boost_serialization>\n", false, false)
+                                  .fromFirstOccurrenceOf(">\n", false, false);
+    const std::vector<std::pair<const char*, juce::String>> damages{
+        {"item left open", text.upToLastOccurrenceOf("</TrackAnalysedData>", false, false)},
+        // Boost compared "beatStartOffset" at the length of the longer name, reading past it.
+        {"end tag renamed longer", text.replace("</beatStartOffset>", "</beatStartOffsetInSamples>")},
+        {"element written twice", text.replace(offset, offset + offset)},
+        {"item twice", text + item},
+    };
+    for (const auto& [what, damaged] : damages)
+    {
+        ASSERT_NE(damaged, text) << what;
+        TrackAnalysedData loaded;
+        EXPECT_FALSE(loaded.loadFromXml(damaged)) << what;
+        EXPECT_EQ(loaded.getNormalizeFactor(), 1.0f) << what;
+        EXPECT_EQ(loaded.getBeatStartOffset(), 0) << what;
+        EXPECT_EQ(loaded.getRealBeatLocations(), "") << what;
+    }
+}

@@ -1,9 +1,7 @@
-#include "mixmodel/document/BlobWrapper.h"
-#include "mixmodel/document/MixDocumentObfuscatorFilter.h"
 #include "tests/mixmodel/support/MixDocumentSample.h"
 #include "tests/musicdb/support/RepositoryFixture.h"
+#include "tests/support/ToolRunner.h"
 
-#include <boost/iostreams/filtering_stream.hpp>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -60,25 +58,25 @@ TEST_F(MixDocumentBlob, StoredBlobHasTheMeasuredSizeAndLoadsBack)
 
 TEST_F(MixDocumentBlob, BlobStartsScramblingAtItsSizeModulo18)
 {
-    // 35 zero bytes through the scrambler started as a 35-byte blob starts it: the key shows.
-    const juce::int64 mixId = addMix("Key");
-    {
-        MusicRepository::WriteLock writeLock(*repository);
-        ScopedTransaction transaction(*repository);
-        auto blob = repository->createMixContentBlob(writeLock, transaction, mixId, 35);
-        boost::iostreams::filtering_ostream out;
-        out.push(MixDocumentScrambler(4096, static_cast<unsigned>(blob->getSize()) % 18));
-        out.push(BlobWrapper(*blob));
-        out << std::string(35, '\0');
-        out.reset();
-        blob.reset();
-        transaction.commit();
-    }
-    const std::string hex = tool("SELECT hex(structured_ct) FROM mixes WHERE mix_id=" + std::to_string(mixId));
-    ASSERT_EQ(hex.size(), 70u);
-    EXPECT_EQ(hex.substr(0, 2), "71"); // 'q', the key's character at index 1
-    for (const std::size_t unchanged : {8u, 17u, 26u})
-        EXPECT_EQ(hex.substr(unchanged * 2, 2), "00") << "byte " << unchanged;
+    // The stored bytes, unscrambled by an outside reader from the blob's size modulo 18, are the
+    // zlib stream of the document's narrow XML.
+    MixDocument original("origin");
+    fillSampleMix(original, "Scrambled");
+    juce::String error;
+    const juce::int64 mixId = saveIntoNewMix(original, error);
+    ASSERT_EQ(error, "");
+    const juce::File home = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+    const juce::File stored = home.getChildFile("blob.bin");
+    const juce::File unscrambled = home.getChildFile("blob.xml");
+    tool("SELECT writefile('" + stored.getFullPathName().toStdString() + "', structured_ct) FROM mixes WHERE mix_id=" +
+         std::to_string(mixId));
+    const auto size = static_cast<int>(stored.getSize());
+    ASSERT_EQ(size, original.measureBlobSize());
+    ASSERT_NE(size % 18, 5) << "the file form's start index would not tell the two apart";
+    runTool("python3", {std::string(VANTRELLE_TEST_SOURCE_DIR) + "/mixmodel/support/unscramble_mix.py",
+                        stored.getFullPathName().toStdString(), unscrambled.getFullPathName().toStdString(),
+                        std::to_string(size % 18)});
+    EXPECT_EQ(unscrambled.loadFileAsString().toStdString(), narrowXmlOf(original));
 }
 
 TEST_F(MixDocumentBlob, DamagedBlobLoadsWithAnErrorText)

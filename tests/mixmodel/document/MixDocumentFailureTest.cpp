@@ -5,8 +5,11 @@
 #include <boost/serialization/export.hpp>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <stdexcept>
+
+#include <sys/resource.h>
 
 namespace
 {
@@ -40,6 +43,28 @@ const std::vector<FileWriter> fileWriters{
      [](MixDocument& d, const juce::String& path) { return d.saveAsStructuredXmlFile(path); }},
 };
 
+// While it lives, writes past `bytes` into any file of the process fail (with EFBIG, where a full
+// disk fails them with ENOSPC).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes) : previousHandler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &previous);
+        const rlimit limited{bytes, previous.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+
+private:
+    void (*previousHandler)(int);
+    rlimit previous{};
+};
+
 juce::File freshFolder(const char* name)
 {
     const juce::File folder = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(name);
@@ -47,23 +72,57 @@ juce::File freshFolder(const char* name)
     folder.createDirectory();
     return folder;
 }
+
+// A folder holding one mix saved by `writer`, for a second save that fails.
+struct SavedMixFolder
+{
+    SavedMixFolder(const FileWriter& fileWriter, const char* name)
+        : writer(fileWriter), folder(freshFolder(name)), target(folder.getChildFile("mix.vrk"))
+    {
+        fillSampleMix(document, "Saved before");
+        EXPECT_EQ(writer.save(document, target.getFullPathName()), "") << writer.name;
+        before = fileBytes(target);
+    }
+
+    // The earlier file as it was, and nothing beside it.
+    void expectUnchanged() const
+    {
+        EXPECT_EQ(fileBytes(target), before) << writer.name;
+        EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1) << writer.name;
+    }
+
+    const FileWriter& writer;
+    juce::File folder;
+    juce::File target;
+    MixDocument document{"origin"};
+    std::vector<std::uint8_t> before;
+};
 } // namespace
 
 TEST(MixDocumentFailures, FailedSaveKeepsTheEarlierFileAndLeavesNothingBesideIt)
 {
     for (const FileWriter& writer : fileWriters)
     {
-        const juce::File folder = freshFolder("saves");
-        const juce::File target = folder.getChildFile("mix.vrk");
-        MixDocument document("origin");
-        fillSampleMix(document, "Saved before");
-        ASSERT_EQ(writer.save(document, target.getFullPathName()), "") << writer.name;
-        const auto before = fileBytes(target);
+        SavedMixFolder saved(writer, "saves");
+        saved.document.getTracks().addProcess(new ThrowingClip());
+        EXPECT_EQ(writer.save(saved.document, saved.target.getFullPathName()), "clip archive failed") << writer.name;
+        saved.expectUnchanged();
+    }
+}
 
-        document.getTracks().addProcess(new ThrowingClip());
-        EXPECT_EQ(writer.save(document, target.getFullPathName()), "clip archive failed") << writer.name;
-        EXPECT_EQ(fileBytes(target), before) << writer.name;
-        EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1) << writer.name;
+TEST(MixDocumentFailures, SaveOntoAFullDiskReportsKeepsTheEarlierFileAndLeavesNothingBesideIt)
+{
+    for (const FileWriter& writer : fileWriters)
+    {
+        SavedMixFolder saved(writer, "full");
+        ASSERT_GT(saved.before.size(), 600u) << writer.name;
+        juce::String error;
+        {
+            const FileSizeLimit full(512);
+            error = writer.save(saved.document, saved.target.getFullPathName());
+        }
+        EXPECT_NE(error, "") << writer.name;
+        saved.expectUnchanged();
     }
 }
 

@@ -58,6 +58,20 @@ inline void fillSampleMix(MixDocument& document, const juce::String& name)
     addTransition(document, 850000, 900000);
 }
 
+// A chain of a loop and its re-loop, as the document's last track. The re-loop listed after its
+// loop stores its parent as a reference; listed first, it stores the loop whole in its "Parent" and
+// the chain's list refers to that.
+inline void addLoopChain(MixDocument& document, bool reLoopFirst = false)
+{
+    auto* chain = new vexolin::audioengine::StreamedAudioProcess("Chain");
+    auto* outer = new LoopAudioProcess();
+    auto* inner = new LoopAudioProcess();
+    inner->setParent(outer);
+    chain->addProcess(reLoopFirst ? inner : outer);
+    chain->addProcess(reLoopFirst ? outer : inner);
+    document.getTracks().addProcess(chain);
+}
+
 // The document's narrow XML archive, the form its files and blobs hold.
 inline std::string narrowXmlOf(const MixDocument& document)
 {
