@@ -1,6 +1,6 @@
 #include "exchange/device/DeviceCommunication.h"
 
-#include "exchange/device/ConnectionErrorException.h"
+#include "foundation/errors/ConnectionErrorException.h"
 #include "foundation/logging/Logger.h"
 #include "foundation/settings/SettingsKeys.h"
 #include "foundation/settings/UserSettings.h"

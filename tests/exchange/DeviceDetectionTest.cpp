@@ -1,4 +1,4 @@
-#include "exchange/device/ConnectionErrorException.h"
+#include "foundation/errors/ConnectionErrorException.h"
 #include "foundation/logging/Logger.h"
 #include "foundation/settings/SettingsKeys.h"
 #include "foundation/settings/UserSettings.h"

@@ -1,6 +1,6 @@
 #include "webservice/client/Communication.h"
 
-#include "exchange/helpers/GlobalTrackIds.h"
+#include "exchange/helpers/TrackState.h"
 #include "foundation/dialogs/MessageBoxService.h"
 #include "foundation/errors/RelleException.h"
 #include "foundation/logging/Logger.h"
