@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/async/AsyncUpdaterHandler.h"
+#include "foundation/holders/ITrackAnalyzerQueue.h"
 #include "foundation/osal/LowestThreadPriority.h"
 #include "foundation/signals/Signal.h"
 
@@ -26,7 +27,7 @@ class TrackAnalyzer;
 //
 // Tracks suspected of having crashed the last run (several crash marks were left) are analysed
 // first, by thread 0 alone, so that a crash on one of them leaves a single mark.
-class TrackAnalyzerQueue : private juce::AsyncUpdater
+class TrackAnalyzerQueue : public ITrackAnalyzerQueue, private juce::AsyncUpdater
 {
 public:
     // Message thread. Starts the analyser threads and fills the background list; volumes answers
@@ -43,16 +44,16 @@ public:
 
     // Puts the tracks that need analysis (no missing-file flag, a cache file missing) at the head
     // of the priority list: the last id is analysed first.
-    void prioritizeTracks(const std::vector<juce::int64>& ids);
+    void prioritizeTracks(const std::vector<juce::int64>& ids) override;
     // Puts the tracks without analysis flags at the head of the normal list.
-    void addTracks(const std::vector<juce::int64>& ids);
+    void addTracks(const std::vector<juce::int64>& ids) override;
     // Rebuilds the background list from every track of the current library without analysis flags.
-    void refresh();
+    void refresh() override;
     // Switched off, the normal list moves (reversed) to the head of the background list.
-    void setAnalyzeNotPrioritizedTracks(bool on);
+    void setAnalyzeNotPrioritizedTracks(bool on) override;
 
     // Connects a slot called on the message thread after tracks were finished.
-    lite::signals::Connection addListener(boost::function<void()> slot);
+    lite::signals::Connection addListener(boost::function<void()> slot) override;
 
     // Analyser threads: takes the next id for the thread of that index; false when there is none.
     bool getNextTrack(int threadIndex, juce::int64& id);

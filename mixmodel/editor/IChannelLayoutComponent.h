@@ -1,5 +1,8 @@
 #pragma once
 
+#include "foundation/signals/Connection.h"
+
+#include <functional>
 #include <vector>
 
 namespace vexolin::audioengine
@@ -39,4 +42,13 @@ public:
     virtual int getClipIndex(AudioClip* clip) = 0;
     // Moves the item's event so that its visible start is at position, and places the item again.
     virtual void moveComponentTo(IPositionedComponent* item, double position) = 0;
+
+    virtual int getNumClips() = 0;
+    virtual bool arePreviewMarkersShown() = 0;
+    // Shows or hides the preview markers on both lanes and in the mix sequencer.
+    virtual void setPreviewMarkersShown(bool shown) = 0;
+    // The items of one kind (IPositionedComponent::Type) on the lane, sorted by position.
+    virtual void collectComponents(int lane, int type, std::vector<IPositionedComponent*>& items) = 0;
+    // Called with the tool kind whenever the lanes bring a kind to the front.
+    virtual lite::signals::Connection connectTypeBroughtToFront(std::function<void(int type)> callback) = 0;
 };

@@ -9,11 +9,18 @@ class PositionedEvent;
 class IPositionedComponent
 {
 public:
-    // Kinds of item; tool kinds use the bits above these two.
+    // Kinds of item, one bit each; a tool-bar button holding one is on while it is the editor's
+    // current tool kind.
     enum Type
     {
         trackItem = 1,
         transitionItem = 2,
+        fxItem = 4,
+        filterItem = 8,
+        eqItem = 16,
+        reverseItem = 32,
+        loopItem = 64,
+        ignoreItem = 128,
     };
 
     virtual ~IPositionedComponent() = default;

@@ -1,3 +1,4 @@
+#include "exchange/helpers/ImportableFiles.h"
 #include "exchange/helpers/StructuredContent.h"
 #include "exchange/helpers/TrackState.h"
 #include "exchange/import/OneTrackImporter.h"
@@ -98,5 +99,22 @@ TEST_F(OneTrackImport, AnImportedTrackGivenAGlobalIdAndAnalysedAgainLosesItsAnal
                 testing::MatchesRegex("[0-9a-f]{32} 0"));
     EXPECT_EQ(query("SELECT global_id FROM tracks"), globalId.toStdString());
     VantrelleHolder::getInstance()->setComputerLibraryHolderComponent(nullptr);
+}
+} // namespace
+
+namespace
+{
+TEST(ImportableFiles, AnAudioFileDeepInAFolderCountsOnlyWhenFoldersAreSearched)
+{
+    const auto root = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("drop");
+    const auto deep = root.getChildFile("one/two/three/song.mp3");
+    deep.create();
+    const auto notes = root.getChildFile("notes.xyz");
+    notes.create();
+
+    EXPECT_TRUE(containsImportableAudioFiles(juce::StringArray(notes.getFullPathName(), root.getFullPathName()), true));
+    EXPECT_FALSE(containsImportableAudioFiles(juce::StringArray(notes.getFullPathName(), root.getFullPathName()), false));
+    EXPECT_TRUE(containsImportableAudioFiles(juce::StringArray(deep.getFullPathName()), false));
+    EXPECT_FALSE(containsImportableAudioFiles(juce::StringArray(notes.getFullPathName()), true));
 }
 } // namespace

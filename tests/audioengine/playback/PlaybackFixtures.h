@@ -8,7 +8,7 @@
 #include "audioengine/playback/ExtPositionAudioProcess.h"
 #include "audioengine/streaming/StreamingClip.h"
 #include "foundation/holders/VantrelleHolder.h"
-#include "mixmodel/editor/ISequencerComponent.h"
+#include "tests/support/IdleSequencer.h"
 
 #include <atomic>
 #include <cstdint>
@@ -68,7 +68,7 @@ private:
     std::int64_t libraryId;
 };
 
-class FakeSequencer : public ISequencerComponent
+class FakeSequencer : public IdleSequencer
 {
 public:
     std::set<AudioClip*> clips;

@@ -4,7 +4,7 @@
 #include "foundation/holders/VantrelleHolder.h"
 #include "mixmodel/clip/AudioClip.h"
 #include "mixmodel/editor/IChannelLayoutComponent.h"
-#include "mixmodel/editor/ISequencerComponent.h"
+#include "tests/support/IdleSequencer.h"
 #include "mixmodel/editor/IToolComponent.h"
 #include "tests/mixmodel/support/RecordingTimelineItem.h"
 
@@ -37,7 +37,7 @@ private:
 
 // The mix editor's sequencer and layout over events that it owns, each shown by a recording item;
 // registered as the mix sequencer while it lives. It records the layout calls it receives.
-class RecordingLayout : public ISequencerComponent, public IChannelLayoutComponent
+class RecordingLayout : public IdleSequencer, public IChannelLayoutComponent
 {
 public:
     RecordingLayout() { VantrelleHolder::getInstance()->setMixSequencerComponent(this); }
@@ -76,6 +76,11 @@ public:
 
     bool hasClip(AudioClip*) override { return false; }
     IChannelLayoutComponent* getChannelLayout() override { return this; }
+    int getNumClips() override { return clips.getProcessCount(); }
+    bool arePreviewMarkersShown() override { return false; }
+    void setPreviewMarkersShown(bool) override {}
+    void collectComponents(int, int, std::vector<IPositionedComponent*>&) override {}
+    lite::signals::Connection connectTypeBroughtToFront(std::function<void(int)>) override { return {}; }
 
     vexolin::audioengine::AudioProcessContainer& getClipContainer() override { return clips; }
     IPositionedComponent* findComponentForEvent(PositionedEvent& event) override

@@ -1,0 +1,150 @@
+#include "exchange/helpers/MixTracks.h"
+#include "mixmodel/clip/AudioClip.h"
+#include "mixmodel/document/MixDocument.h"
+#include "musicdb/holders/RepositoryHolder.h"
+#include "musicdb/repository/MusicRepository.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// Stored mixes and cases of the computer library in the test's data folder.
+class MixTracks : public ::testing::Test
+{
+protected:
+    MusicRepository& library = *RepositoryHolder::getComputerRepository();
+
+    ~MixTracks() override { RepositoryHolder::deleteInstance(); }
+
+    juce::int64 addTrack(const juce::String& title, const juce::String& location)
+    {
+        tl::TrackMd track;
+        track.title = title;
+        track.artist = title + " artist";
+        track.album = title + " album";
+        track.genre = "House";
+        track.location = location;
+        ScopedTransaction transaction(library);
+        const auto id = library.insertTrack(transaction, track);
+        transaction.commit();
+        return id;
+    }
+
+    static AudioClip& addClip(MixDocument& document, juce::int64 trackId)
+    {
+        auto* clip = new AudioClip("Clip");
+        clip->getLocalContext().setLibraryId(trackId);
+        document.getTracks().addProcess(clip);
+        return *clip;
+    }
+
+    // A mix whose stored document holds one clip per track id, in that order.
+    juce::int64 storeMix(const std::vector<juce::int64>& trackIds)
+    {
+        MixDocument document("origin");
+        for (const auto id : trackIds)
+            addClip(document, id);
+        tl::MixMd record;
+        record.name = "Mix " + juce::String(library.getMixCount() + 1);
+        const auto mixId = library.insertMix(record);
+        const MusicRepository::WriteLock lock(library);
+        ScopedTransaction transaction(library);
+        auto blob = library.createMixContentBlob(lock, transaction, mixId, document.measureBlobSize());
+        EXPECT_EQ(document.saveToBlob(*blob), "");
+        blob.reset();
+        transaction.commit();
+        return mixId;
+    }
+
+    juce::int64 storeCase(const std::vector<juce::int64>& trackIds)
+    {
+        tl::CaseMd record;
+        record.name = "Case " + juce::String(library.getCaseCount() + 1);
+        const auto caseId = library.insertCase(record);
+        const MusicRepository::WriteLock lock(library);
+        ScopedTransaction transaction(library);
+        library.addTracksToCase(lock, transaction, caseId, trackIds);
+        transaction.commit();
+        return caseId;
+    }
+
+    static juce::String existingFile(const juce::String& name)
+    {
+        const auto file = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("music").getChildFile(name);
+        file.create();
+        return file.getFullPathName();
+    }
+};
+
+TEST_F(MixTracks, AStoredMixGivesItsClipsTrackIdsInClipOrderAndABrokenOneNone)
+{
+    const auto a = addTrack("A", "/music/a.mp3"), b = addTrack("B", "/music/b.mp3"), c = addTrack("C", "/music/c.mp3");
+    EXPECT_EQ(getMixTrackIds(storeMix({c, a, b}), library), std::vector<juce::int64>({c, a, b}));
+
+    tl::MixMd record;
+    record.name = "Broken";
+    const auto broken = library.insertMix(record);
+    {
+        const MusicRepository::WriteLock lock(library);
+        ScopedTransaction transaction(library);
+        library.createMixContentBlob(lock, transaction, broken, 64).reset(); // zeros: no document
+        transaction.commit();
+    }
+    EXPECT_TRUE(getMixTrackIds(broken, library).empty());
+}
+
+TEST_F(MixTracks, MixesAndCasesAreKeptOnlyWhenEveryTrackIsThere)
+{
+    const auto present = addTrack("Present", existingFile("present.mp3"));
+    const auto fileless = addTrack("Fileless", "/music/fileless.mp3");
+    const juce::int64 deleted = 999;
+    const auto wholeMix = storeMix({present, fileless}), brokenMix = storeMix({present, deleted});
+    const auto wholeCase = storeCase({present, fileless}), brokenCase = storeCase({present});
+    {
+        const MusicRepository::WriteLock lock(library);
+        library.deleteTrack(lock, present); // the second case loses its only track
+    }
+    const auto presentAgain = addTrack("Present", existingFile("present.mp3"));
+    const auto onDisk = storeCase({presentAgain});
+    EXPECT_EQ(getCaseTrackIds(wholeCase, library), std::vector<juce::int64>({fileless}));
+
+    std::vector<juce::int64> kept;
+    EXPECT_FALSE(checkMixTracksAvailable({wholeMix, brokenMix}, kept, library, false));
+    EXPECT_TRUE(kept.empty()) << "both mixes lost a track";
+
+    kept.clear();
+    EXPECT_TRUE(checkCaseTracksAvailable({wholeCase, brokenCase, onDisk}, kept, library, false));
+    EXPECT_EQ(kept, std::vector<juce::int64>({wholeCase, brokenCase, onDisk}));
+    kept.clear();
+    EXPECT_FALSE(checkCaseTracksAvailable({wholeCase, onDisk}, kept, library, true));
+    EXPECT_EQ(kept, std::vector<juce::int64>({onDisk})) << "with files checked, the fileless track counts as missing";
+}
+
+TEST_F(MixTracks, FuzzyIdsAreFilledOnlyWhereTheTitleIsEmpty)
+{
+    const auto known = addTrack("Known", "/music/known.mp3");
+    MixDocument document("origin");
+    auto& empty = addClip(document, known);
+    auto& named = addClip(document, known);
+    named.getGlobalContext().getFuzzyId().setTitle("Named");
+    auto& unknown = addClip(document, 999);
+
+    fillClipFuzzyIds(document, library, false);
+
+    EXPECT_EQ(collectAudioClips(document), std::vector<AudioClip*>({&empty, &named, &unknown}));
+    const auto& filled = empty.getGlobalContext().getFuzzyId();
+    EXPECT_EQ(filled.getTitle(), "Known");
+    EXPECT_EQ(filled.getArtist(), "Known artist");
+    EXPECT_EQ(filled.getAlbum(), "Known album");
+    EXPECT_EQ(filled.getGenre(), "House");
+    EXPECT_EQ(named.getGlobalContext().getFuzzyId().getTitle(), "Named");
+    EXPECT_EQ(named.getGlobalContext().getFuzzyId().getArtist(), "");
+    EXPECT_EQ(unknown.getGlobalContext().getFuzzyId().getTitle(), "");
+}
+
+TEST_F(MixTracks, NoClipForTheEmptyTrackIdOrAMissingTrack)
+{
+    EXPECT_EQ(createClipForTrack(-1), nullptr);
+    EXPECT_EQ(createClipForTrack(addTrack("Gone", "/music/gone.flac")), nullptr);
+}
+} // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "mixmodel/document/MixDocument.h"
+#include "mixmodel/editor/ISequencerComponent.h"
+
+// A sequencer that never plays: the transport and document operations do nothing, for fakes that
+// only answer which clips and which layout they hold.
+class IdleSequencer : public ISequencerComponent
+{
+public:
+    PositionAudioProcess* getStreamProcess() override { return nullptr; }
+    bool isPlaying() override { return false; }
+    void setPlaying(bool) override {}
+    void adjustVolume(float) override {}
+    void bringTypeToFront(int) override {}
+    void cue() override {}
+    void returnToCue() override {}
+    void setDocument(std::unique_ptr<MixDocument>) override {}
+};
