@@ -7,6 +7,7 @@
 #include "foundation/files/CacheFiles.h"
 #include "foundation/files/DataFolders.h"
 #include "foundation/files/FileExistence.h"
+#include "foundation/files/FolderCreation.h"
 #include "foundation/logging/Logger.h"
 #include "foundation/osal/DenormalFlush.h"
 #include "foundation/osal/ThreadId.h"
@@ -76,7 +77,7 @@ TrackAnalysedData loadAnalysisResult(const juce::String& path)
 void saveAnalysisResult(const juce::String& path, TrackAnalysedData& result)
 {
     const auto file = analysisResultFile(path);
-    file.getParentDirectory().createDirectory();
+    createFolderTree(file.getParentDirectory());
     juce::String text;
     result.saveToXml(text);
     file.replaceWithText(text, false, false);

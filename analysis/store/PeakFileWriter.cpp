@@ -4,6 +4,7 @@
 #include "analysis/store/PeakFileFormat.h"
 #include "foundation/files/CacheFiles.h"
 #include "foundation/files/DataFolders.h"
+#include "foundation/files/FolderCreation.h"
 #include "foundation/files/ReplaceFile.h"
 
 namespace
@@ -32,7 +33,7 @@ bool writeCompressed(const juce::File& file, const std::vector<std::uint8_t>& pe
 bool writePeakFile(std::int64_t trackKey, const juce::String& audioFilePath, const std::vector<std::uint8_t>& peaks)
 {
     const juce::File target(getCacheFilePath(peakCacheFolder, audioFilePath, 0));
-    if (!target.getParentDirectory().createDirectory())
+    if (!createFolderTree(target.getParentDirectory()))
         return false;
     if (!replaceFileWith(target, [&peaks](const juce::File& beside) { return writeCompressed(beside, peaks); }))
         return false;
