@@ -26,10 +26,10 @@ void flushBeforeClosing(MusicRepository& repository)
     }
 }
 
-// The language keys stand as the box's texts: no translations are loaded at this level yet.
 void showConnectionFailure()
 {
-    showMessageBox("could_not_connect_to_music_db_title", "could_not_connect_to_music_db_message");
+    showMessageBox(juce::translate("could_not_connect_to_music_db_title"),
+                   juce::translate("could_not_connect_to_music_db_message"));
 }
 } // namespace
 
@@ -58,7 +58,10 @@ MusicRepository* RepositoryHolder::getComputerRepository()
     const char* const failure = "RepositoryHolder::setCurrentRepository: Couldn't connect to music DB, probably corrupt!";
     try
     {
-        holder.computer = std::make_unique<MusicRepository>(getComputerMusicDbPath(), MusicRepository::libraryFlags,
+        const auto path = getComputerMusicDbPath();
+        if (holder.upgradeHook && DatabaseFile::exists(path) && !DatabaseFile::isCurrentVersion(path))
+            holder.upgradeHook(path, {}, false);
+        holder.computer = std::make_unique<MusicRepository>(path, MusicRepository::libraryFlags,
                                                             trackCacheLimit, editorId);
         MusicRepository::setCurrent(holder.computer.get());
         holder.computerRebase = holder.computer->rebaseReturningVolumes(DiscIdDictionary::getInstance());
@@ -73,7 +76,7 @@ MusicRepository* RepositoryHolder::getComputerRepository()
     }
     catch (...)
     {
-        // Older and newer schema versions end here until the upgrade path exists.
+        // Without an upgrade hook, older and newer schema versions end here.
         logError(failure);
         showConnectionFailure();
         throw;
@@ -101,6 +104,25 @@ MusicRepository* RepositoryHolder::getDeviceRepository()
         holder.device = std::make_unique<MusicRepository>(path, MusicRepository::libraryFlags, trackCacheLimit, editorId);
     }
     return holder.device.get();
+}
+
+void RepositoryHolder::setUpgradeHook(UpgradeHook hook)
+{
+    auto& holder = *getInstance();
+    std::lock_guard guard(holder.mutex);
+    holder.upgradeHook = std::move(hook);
+}
+
+bool RepositoryHolder::upgradeDeviceRepository()
+{
+    auto& holder = *getInstance();
+    std::lock_guard guard(holder.mutex);
+    if (holder.deviceLocation == nullptr || !holder.deviceLocation->isDeviceConnected() || !holder.upgradeHook)
+        return false;
+    const juce::String path = getDeviceMusicDbPath();
+    if (!DatabaseFile::isCurrentVersion(path))
+        holder.upgradeHook(path, holder.deviceLocation->getDeviceFolderPath(), true);
+    return DatabaseFile::isCurrentVersion(path);
 }
 
 void RepositoryHolder::flushDeviceRepository()

@@ -6,13 +6,16 @@
 
 #include <juce_events/juce_events.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
 // Owns the computer library's repository (opened on first use, then the current repository) and,
 // while the device is connected, the device library's. Every repository is flushed before it is
 // deleted, so no library change is lost at exit or when the device goes. A computer library that
-// cannot be opened is reported in a message box before the failure goes on to the caller.
+// cannot be opened is reported in a message box before the failure goes on to the caller. A library
+// of another schema version goes to the upgrade hook first, which the application frame sets: the
+// upgrade shows dialogs and converts mixes, neither of which this layer may reach.
 class RepositoryHolder : public juce::DeletedAtShutdown
 {
 public:
@@ -31,6 +34,14 @@ public:
 
     static void setDeviceLocation(const IDeviceLocation* device);
 
+    // Brings the library at path to the current schema version, or refuses it; deviceFolder (ending with
+    // a separator) for the device library only. Runs on the message thread with the holder locked.
+    using UpgradeHook = std::function<void(const juce::String& path, const juce::String& deviceFolder, bool isDevice)>;
+    static void setUpgradeHook(UpgradeHook hook);
+    // Message thread: runs the hook on a connected device's library that is not current; true when
+    // the library is current afterwards. False without a hook.
+    static bool upgradeDeviceRepository();
+
     ~RepositoryHolder() override;
 
     JUCE_DECLARE_SINGLETON(RepositoryHolder, false)
@@ -43,4 +54,5 @@ private:
     lite::signals::ScopedConnection computerRebase; // returning volumes take back their tracks
     std::unique_ptr<MusicRepository> device;
     const IDeviceLocation* deviceLocation = nullptr;
+    UpgradeHook upgradeHook;
 };

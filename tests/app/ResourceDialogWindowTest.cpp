@@ -5,6 +5,7 @@
 #include "foundation/dialogs/NativeDialog.h"
 #include "foundation/timers/MessageThreadTimerDriver.h"
 #include "foundation/timers/Timer.h"
+#include "tests/support/DialogControlOf.h"
 #include "tests/support/ModalUser.h"
 #include "tests/support/WindowTestProcess.h"
 
@@ -54,33 +55,6 @@ protected:
     WindowTestProcess process;
     AlertWindowMessageBoxes boxes;
 };
-
-juce::Component* findControl(juce::Component& parent, int id)
-{
-    for (auto* child : parent.getChildren())
-    {
-        if (child->getComponentID() == juce::String(id))
-            return child;
-        if (auto* found = findControl(*child, id))
-            return found;
-    }
-    return nullptr;
-}
-
-// A control of the window with that X id, on the message thread.
-template <typename ComponentType = juce::Component>
-ComponentType* controlOf(const std::string& window, int id)
-{
-    auto* top = ModalUser::componentOf(window);
-    return top != nullptr ? dynamic_cast<ComponentType*>(findControl(*top, id)) : nullptr;
-}
-
-juce::Point<int> screenCentreOf(const std::string& window, int id)
-{
-    juce::Point<int> centre;
-    ModalUser::onMessageThread([&] { centre = controlOf(window, id)->getScreenBounds().getCentre(); });
-    return centre;
-}
 
 juce::Rectangle<int> displayArea()
 {

@@ -1,4 +1,5 @@
 #include "foundation/osal/FileManagerReveal.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,9 @@ protected:
     const juce::File bin = home.getChildFile("bin");
     const juce::String track = home.getFullPathName() + juce::String::fromUTF8("/My \"mix\", it's [1] $(x) \xc3\xa9.mp3");
 
-    void SetUp() override
-    {
-        bin.createDirectory();
-        setenv("PATH", bin.getFullPathName().toRawUTF8(), 1);
-    }
+    const ScopedEnvironmentVariable path{"PATH", bin.getFullPathName().toStdString()};
+
+    void SetUp() override { bin.createDirectory(); }
 
     void fakeProgram(const juce::String& name, int exitStatus)
     {

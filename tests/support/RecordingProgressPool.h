@@ -5,12 +5,13 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <vector>
 
 // A progress panel that records what it is asked, from any thread. Texts are taken from the
-// provider when the update arrives. With waitsForMessageThread, addProgressTab runs on the message
-// thread and its caller waits for it, as the frame's panel does.
+// provider when the update arrives; cancel callbacks are kept for pressCancel. With
+// waitsForMessageThread, addProgressTab runs on the message thread and its caller waits for it.
 class RecordingProgressPool : public ProgressPoolInterface
 {
 public:
@@ -42,6 +43,26 @@ public:
         const auto text = provider ? provider() : juce::String();
         std::lock_guard guard(mutex);
         updates.push_back({id, value, text});
+    }
+
+    void setCancelCallback(int id, boost::function<void()> callback) override
+    {
+        std::lock_guard guard(mutex);
+        cancelCallbacks[id] = std::move(callback);
+    }
+
+    // Presses the tab's cancel button: false when the tab has no cancel callback.
+    bool pressCancel(int id)
+    {
+        boost::function<void()> callback;
+        {
+            std::lock_guard guard(mutex);
+            if (const auto found = cancelCallbacks.find(id); found != cancelCallbacks.end())
+                callback = found->second;
+        }
+        if (callback)
+            callback();
+        return bool(callback);
     }
 
     void removeProgressTab(int id) override
@@ -84,4 +105,5 @@ private:
     int lastId = 0;
     std::vector<Update> updates;
     std::vector<int> removed;
+    std::map<int, boost::function<void()>> cancelCallbacks;
 };

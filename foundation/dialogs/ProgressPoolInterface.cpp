@@ -1,0 +1,6 @@
+#include "foundation/dialogs/ProgressPoolInterface.h"
+
+ProgressTextProvider makeTextKeyProvider(const juce::String& key)
+{
+    return [key] { return key.isEmpty() ? juce::String() : juce::translate(key); };
+}
