@@ -3,6 +3,7 @@
 #include "mixmodel/document/MixDocument.h"
 #include "musicdb/holders/RepositoryHolder.h"
 #include "musicdb/repository/MusicRepository.h"
+#include "tests/support/ToolRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -142,8 +143,16 @@ TEST_F(MixTracks, FuzzyIdsAreFilledOnlyWhereTheTitleIsEmpty)
     EXPECT_EQ(unknown.getGlobalContext().getFuzzyId().getTitle(), "");
 }
 
-TEST_F(MixTracks, NoClipForTheEmptyTrackIdOrAMissingTrack)
+TEST_F(MixTracks, AClipForATrackIsPreparedAndNoneForTheEmptyTrackIdOrAMissingFile)
 {
+    const auto flac = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("tone.flac");
+    ASSERT_TRUE(runToolQuietly("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", flac.getFullPathName().toStdString(),
+                                       "synth", "1", "sine", "440"}));
+    const auto clip = createClipForTrack(addTrack("Tone", flac.getFullPathName()));
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NE(clip->getRelleAudioSource(), nullptr);
+
+
     EXPECT_EQ(createClipForTrack(-1), nullptr);
     EXPECT_EQ(createClipForTrack(addTrack("Gone", "/music/gone.flac")), nullptr);
 }
