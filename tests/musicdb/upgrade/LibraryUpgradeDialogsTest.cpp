@@ -86,7 +86,10 @@ TEST_F(LibraryUpgradeDialogsTest, ANewerComputerLibraryOffersTheUpdatePageAsksTo
         const auto record = folder.getChildFile("xdg-open.args");
         record.deleteFile();
         const auto xdgOpen = bin.getChildFile("xdg-open");
-        xdgOpen.replaceWithText("#!/bin/sh\nprintf '%s' \"$1\" > '" + record.getFullPathName() + "'\n", false, false, "\n");
+        // Written beside and renamed, so the record never shows up empty while the test polls for it.
+        xdgOpen.replaceWithText("#!/bin/sh\nprintf '%s' \"$1\" > '" + record.getFullPathName() + ".part' && mv '"
+                                    + record.getFullPathName() + ".part' '" + record.getFullPathName() + "'\n",
+                                false, false, "\n");
         xdgOpen.setExecutePermission(true);
         const ScopedEnvironmentVariable path{"PATH", bin.getFullPathName().toStdString() + ":" + std::getenv("PATH")};
 
