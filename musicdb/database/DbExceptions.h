@@ -15,7 +15,7 @@ class DbTooNewException
 {
 };
 
-// A failed blob call, with SQLite's result code.
+// A failed SQLite call, with SQLite's result code.
 class DbErrorException
 {
 public:
@@ -26,11 +26,11 @@ private:
     int resultCode;
 };
 
-// A failed statement or open, with SQLite's own text of the cause.
-class DbStatementException : public std::runtime_error
+// A failed statement or open: its result code, and SQLite's own text of the cause as what().
+class DbStatementException : public std::runtime_error, public DbErrorException
 {
 public:
-    using std::runtime_error::runtime_error;
+    DbStatementException(int code, const std::string& cause) : std::runtime_error(cause), DbErrorException(code) {}
 };
 
 // An upgrade that refused the file or failed in one of its steps; the text names the file and the

@@ -48,12 +48,12 @@ void MusicDatabase::open(int flags, bool forRepository)
         mode |= SQLITE_OPEN_CREATE;
     }
 
-    if (sqlite3_open_v2(path.toRawUTF8(), &db, mode, nullptr) != SQLITE_OK)
+    if (const int result = sqlite3_open_v2(path.toRawUTF8(), &db, mode, nullptr); result != SQLITE_OK)
     {
         const std::string cause = sqlite3_errmsg(db);
         sqlite3_close_v2(db);
         db = nullptr;
-        throw tl::DbStatementException("cannot open " + path.toStdString() + ": " + cause);
+        throw tl::DbStatementException(result, "cannot open " + path.toStdString() + ": " + cause);
     }
     sqlite3_extended_result_codes(db, 1);
     startedAfresh = afresh;
@@ -91,7 +91,7 @@ void MusicDatabase::run(const juce::String& sql, RowCallback rowCallback, void* 
     if (result != SQLITE_OK)
     {
         juce::Logger::outputDebugString(sql);
-        throw tl::DbStatementException(cause);
+        throw tl::DbStatementException(result, cause);
     }
 }
 

@@ -1,6 +1,7 @@
 // The iTunes import on a real library: the first import, the runs after it and the user's answers.
 #include "exchange/itunes/ITunesLibraryReader.h"
 #include "tests/exchange/itunes/ITunesImportFixture.h"
+#include "tests/support/CapturingLogger.h"
 
 #include <gtest/gtest.h>
 
@@ -192,4 +193,21 @@ TEST_F(ITunesImportTest, TheLibraryFileIsFoundInAnyLetterCaseAndItsAbsenceOrALoo
     odd.getParentDirectory().createDirectory();
     odd.replaceWithText("<plist/>");
     EXPECT_EQ(manager.findLibraryFile(), odd);
+}
+
+// A statement the database refuses (here a trigger on the cases table) ends the run with the log line
+// that names SQLite's result code; what was written before it stays.
+TEST_F(ITunesImportTest, ARefusedStatementEndsTheRunWithTheDbErrorLine)
+{
+    tool("CREATE TRIGGER refuse_cases BEFORE INSERT ON cases BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    CapturingLogger capture;
+    juce::Logger::setCurrentLogger(&capture);
+    firstImport();
+    juce::Logger::setCurrentLogger(nullptr);
+
+    EXPECT_TRUE(capture.lines.joinIntoString("\n").contains("ERR ** ")) << capture.lines.joinIntoString("\n");
+    EXPECT_TRUE(capture.lines.joinIntoString("\n").contains(" ** iTunesImport: DB error 1811"))
+        << "SQLITE_CONSTRAINT_TRIGGER; lines: " << capture.lines.joinIntoString("\n");
+    EXPECT_EQ(tool("SELECT COUNT(*) FROM tracks;"), "50");
+    EXPECT_EQ(tool("SELECT COUNT(*) FROM cases;"), "0");
 }
