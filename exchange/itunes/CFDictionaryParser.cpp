@@ -130,10 +130,8 @@ void CFDictionaryParser::openDict(const std::string& parent)
     ICFDictionaryDictCallback* callback = nullptr;
     if (parent == "plist")
         callback = plist.onRootDict();
-    else if (parent == "dict" && !dicts.empty() && dicts.back() != nullptr)
-        callback = dicts.back()->onDict(key);
-    else if (parent == "array" && !arrays.empty() && arrays.back() != nullptr)
-        callback = arrays.back()->onDict({});
+    else
+        withEnclosing(parent, [&](auto& container, const juce::String& name) { callback = container.onDict(name); });
     dicts.push_back(callback);
 }
 
@@ -142,10 +140,7 @@ void CFDictionaryParser::openArray(const std::string& parent)
     if (parent == "plist")
         throw ArrayInsidePlist();
     ICFDictionaryArrayCallback* callback = nullptr;
-    if (parent == "dict" && !dicts.empty() && dicts.back() != nullptr)
-        callback = dicts.back()->onArray(key);
-    else if (parent == "array" && !arrays.empty() && arrays.back() != nullptr)
-        callback = arrays.back()->onArray({});
+    withEnclosing(parent, [&](auto& container, const juce::String& name) { callback = container.onArray(name); });
     arrays.push_back(callback);
 }
 
@@ -159,10 +154,8 @@ void CFDictionaryParser::closeDict(const std::string& parent)
         return;
     if (parent == "plist")
         plist.onRootDictEnd(closed);
-    else if (parent == "dict" && !dicts.empty() && dicts.back() != nullptr)
-        dicts.back()->onDictEnd(closed);
-    else if (parent == "array" && !arrays.empty() && arrays.back() != nullptr)
-        arrays.back()->onDictEnd(closed);
+    else
+        withEnclosing(parent, [&](auto& container, const juce::String&) { container.onDictEnd(closed); });
 }
 
 void CFDictionaryParser::closeArray(const std::string& parent)
@@ -171,12 +164,17 @@ void CFDictionaryParser::closeArray(const std::string& parent)
         return;
     ICFDictionaryArrayCallback* closed = arrays.back();
     arrays.pop_back();
-    if (closed == nullptr)
-        return;
+    if (closed != nullptr)
+        withEnclosing(parent, [&](auto& container, const juce::String&) { container.onArrayEnd(closed); });
+}
+
+template <typename Action>
+void CFDictionaryParser::withEnclosing(const std::string& parent, Action&& action)
+{
     if (parent == "dict" && !dicts.empty() && dicts.back() != nullptr)
-        dicts.back()->onArrayEnd(closed);
+        action(*dicts.back(), key);
     else if (parent == "array" && !arrays.empty() && arrays.back() != nullptr)
-        arrays.back()->onArrayEnd(closed);
+        action(*arrays.back(), juce::String());
 }
 
 void CFDictionaryParser::deliverValue(const std::string& name)

@@ -37,6 +37,10 @@ private:
     void openArray(const std::string& parent);
     void closeDict(const std::string& parent);
     void closeArray(const std::string& parent);
+    // Calls action(callback, key) with the callback of the dict or array that the element lies in,
+    // when somebody reads that container; inside an array the key is empty.
+    template <typename Action>
+    void withEnclosing(const std::string& parent, Action&& action);
     void deliverValue(const std::string& name);
 
     ICFDictionaryPlistCallback& plist;

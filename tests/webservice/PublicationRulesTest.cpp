@@ -7,19 +7,9 @@
 
 namespace
 {
-class PublicationRules : public RepositoryFixture
+class PublicationRules : public CurrentRepositoryFixture
 {
 protected:
-    PublicationRules() { MusicRepository::setCurrent(repository.get()); }
-    ~PublicationRules() override { MusicRepository::setCurrent(nullptr); }
-
-    juce::int64 addTrackWithGlobalId(const juce::String& globalId)
-    {
-        tl::TrackMd track = makeTrack("Track " + globalId);
-        track.global_id = globalId;
-        return addTrack(track);
-    }
-
     WebServiceHarness web;
 };
 } // namespace

@@ -65,7 +65,7 @@ private:
     ProgressPoolInterface& strip;
 };
 
-class AnalyserProgressGui : public RepositoryFixture
+class AnalyserProgressGui : public CurrentRepositoryFixture
 {
 protected:
     WindowTestProcess process;
@@ -73,16 +73,8 @@ protected:
     ScreenPlacedStrip window;
     RemovalNotingPool pool{window.pool};
 
-    AnalyserProgressGui()
-    {
-        MusicRepository::setCurrent(repository.get());
-        VantrelleHolder::getInstance()->setProgressPoolComponent(&pool);
-    }
-    ~AnalyserProgressGui() override
-    {
-        VantrelleHolder::getInstance()->setProgressPoolComponent(nullptr);
-        MusicRepository::setCurrent(nullptr);
-    }
+    AnalyserProgressGui() { VantrelleHolder::getInstance()->setProgressPoolComponent(&pool); }
+    ~AnalyserProgressGui() override { VantrelleHolder::getInstance()->setProgressPoolComponent(nullptr); }
 
     void addNoiseTrack(const juce::String& name)
     {

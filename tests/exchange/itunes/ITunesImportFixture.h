@@ -13,7 +13,7 @@
 
 // The computer library on a real file, the user's music folder in the test's HOME with audio files
 // made by sox, and the library file "iTunes Music Library.xml" in it; dialogs answered by script.
-class ITunesImportFixture : public RepositoryFixture
+class ITunesImportFixture : public CurrentRepositoryFixture
 {
 protected:
     ITunesImportFixture()
@@ -22,10 +22,8 @@ protected:
     {
         music.getChildFile("files").createDirectory();
         settings::getUserSettings().removeValue(settings::keys::iTunesImport);
-        MusicRepository::setCurrent(repository.get());
         juce::MessageManager::getInstance();
     }
-    ~ITunesImportFixture() override { MusicRepository::setCurrent(nullptr); }
 
     // A short tone file below the music folder (one made by sox, copied for the others).
     juce::File audioFile(const juce::String& name)

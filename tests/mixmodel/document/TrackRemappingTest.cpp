@@ -22,18 +22,8 @@ juce::String mixText(const juce::String& items)
            + "</Processes></Tracks></MixDocument></boost_serialization>";
 }
 
-class TrackRemapping : public RepositoryFixture
+class TrackRemapping : public CurrentRepositoryFixture
 {
-protected:
-    TrackRemapping() { MusicRepository::setCurrent(repository.get()); }
-    ~TrackRemapping() override { MusicRepository::setCurrent(nullptr); }
-
-    juce::int64 addTrackWithGlobalId(const juce::String& globalId)
-    {
-        tl::TrackMd track = makeTrack("Track " + globalId);
-        track.global_id = globalId;
-        return addTrack(track);
-    }
 };
 } // namespace
 

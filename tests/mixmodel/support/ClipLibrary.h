@@ -10,12 +10,9 @@
 #include <vector>
 
 // A current library whose tracks point at audio files that the test makes with sox in its HOME.
-class ClipLibrary : public RepositoryFixture
+class ClipLibrary : public CurrentRepositoryFixture
 {
 protected:
-    ClipLibrary() { MusicRepository::setCurrent(repository.get()); }
-    ~ClipLibrary() override { MusicRepository::setCurrent(nullptr); }
-
     static juce::File homeFile(const juce::String& name)
     {
         return juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(name);

@@ -13,12 +13,9 @@ using testing::Field;
 
 namespace
 {
-class TrackFileRefsTest : public RepositoryFixture
+class TrackFileRefsTest : public CurrentRepositoryFixture
 {
 protected:
-    TrackFileRefsTest() { MusicRepository::setCurrent(repository.get()); }
-    ~TrackFileRefsTest() override { MusicRepository::setCurrent(nullptr); }
-
     juce::int64 addWithGlobalId(const juce::String& title, const juce::String& globalId)
     {
         auto track = makeTrack(title);

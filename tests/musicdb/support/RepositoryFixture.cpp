@@ -42,6 +42,13 @@ juce::int64 RepositoryFixture::addTrack(const tl::TrackMd& record)
     return id;
 }
 
+juce::int64 RepositoryFixture::addTrackWithGlobalId(const juce::String& globalId)
+{
+    tl::TrackMd track = makeTrack("Track " + globalId);
+    track.global_id = globalId;
+    return addTrack(track);
+}
+
 juce::int64 RepositoryFixture::addMix(const juce::String& name)
 {
     tl::MixMd mix;

@@ -18,6 +18,8 @@ protected:
     // Inserts count tracks titled "Track <n>" (n from 1) in one transaction; returns their ids.
     std::vector<juce::int64> addTracks(int count, const juce::String& discId = {});
     juce::int64 addTrack(const tl::TrackMd& record);
+    // A track titled "Track <globalId>" that carries that global id.
+    juce::int64 addTrackWithGlobalId(const juce::String& globalId);
     juce::int64 addMix(const juce::String& name);
     juce::int64 addCase(const juce::String& name);
     // The sqlite3 tool's answer to one statement on the repository's file.
@@ -27,4 +29,12 @@ protected:
 
     juce::String path;
     std::unique_ptr<MusicRepository> repository;
+};
+
+// The same repository, made the current one (MusicRepository::getCurrent) for the test's life.
+class CurrentRepositoryFixture : public RepositoryFixture
+{
+protected:
+    CurrentRepositoryFixture() { MusicRepository::setCurrent(repository.get()); }
+    ~CurrentRepositoryFixture() override { MusicRepository::setCurrent(nullptr); }
 };
