@@ -7,6 +7,8 @@
 
 #include <juce_events/juce_events.h>
 
+class ProgressInterface;
+
 #include <atomic>
 #include <functional>
 #include <optional>
@@ -66,9 +68,29 @@ public:
     // 1 when the volume mounted there was dismounted, else 0; prints its progress on the console.
     int unmountVolume(const juce::String& mountPoint);
 
+    // Firmware installation (exchange/firmware/FirmwareInstallation.cpp). The package is a zip whose
+    // top level holds "<package name>.vfw", or that file itself under any extension; the device
+    // flashes it after the eject. True only when the device comes back reporting version. Message
+    // thread; shows its outcome in a box.
+    bool installFirmware(const juce::File& package, const juce::String& version);
+    bool installFirmwareFile(const juce::File& package, const juce::String& deviceFolder);
+    bool isFirmwareInstalled() const;
+    // 1 running or succeeded; 0 a job step threw; 2 copy or check failed; 3 the device never left;
+    // 4 the device database could not be upgraded.
+    int getUpgradeState() const { return upgradeState; }
+    // The job steps, on a progress dialog's worker thread.
+    bool copyFirmwareStep(ProgressInterface& progress);
+    bool copyFirmware(ProgressInterface& progress);
+    void waitForDeviceReboot(ProgressInterface& progress);
+
     JUCE_DECLARE_SINGLETON(DeviceCommunication, false)
 
 private:
+    void runFirmwareCopyDialog();
+    void runRebootWaitDialog();
+    void runFirmwareJob(std::function<void(ProgressInterface&)> step);
+    bool concludeFirmwareUpgrade();
+
     DeviceCommunication(); // the system's mount table and volume control
 
     std::optional<osal::MountedVolume> findDeviceVolume() const;
