@@ -137,8 +137,9 @@ void LoopbackHttpServer::serve(tcp::socket& socket)
     const Reply reply = current ? current(request) : Reply{};
     const std::string answer = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonOf(reply.status)
                                + (reply.location.empty() ? "" : "\r\nLocation: " + reply.location)
-                               + "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: "
-                               + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
+                               + "\r\nContent-Type: text/xml; charset=utf-8"
+                               + (reply.sendsLength ? "\r\nContent-Length: " + std::to_string(reply.body.size()) : "")
+                               + "\r\nConnection: close\r\n\r\n" + reply.body;
     asio::write(socket, asio::buffer(answer));
     boost::system::error_code ignored;
     socket.shutdown(tcp::socket::shutdown_both, ignored);

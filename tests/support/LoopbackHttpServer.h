@@ -31,6 +31,7 @@ public:
         int status = 200;
         std::string body;
         std::string location; // sent as "Location" when not empty
+        bool sendsLength = true; // without "Content-Length" the body ends where the connection closes
     };
     using Script = std::function<Reply(const Request&)>;
 

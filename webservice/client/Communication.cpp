@@ -1,5 +1,6 @@
 #include "webservice/client/Communication.h"
 
+#include "exchange/device/DeviceCommunication.h"
 #include "exchange/helpers/TrackState.h"
 #include "foundation/dialogs/MessageBoxService.h"
 #include "foundation/errors/RelleException.h"
@@ -209,6 +210,11 @@ juce::String Communication::getLatestVersion()
 bool Communication::isNewerVersion(const juce::String& version) const
 {
     return trailingInteger(startup::applicationVersion) < trailingInteger(version);
+}
+
+bool Communication::isNewerFirmware(const juce::String& version) const
+{
+    return trailingInteger(DeviceCommunication::getInstance()->getFirmwareVersion()) < trailingInteger(version);
 }
 
 void Communication::checkForNewVersionAtStartUp()

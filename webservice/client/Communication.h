@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
+class DownloadProgressDialog;
 class MixDocument;
 
 // The program's single client of the web service, on the message thread: the user's credentials and
@@ -49,6 +50,24 @@ public:
     bool checkPublicationRules(MixDocument& mix, juce::String& failureDetails);
     void showServerError();
 
+    // The connected device's firmware (webservice/firmware/FirmwareUpdate.cpp). The newest version the
+    // service offers for the device, and the download id to send back ("-1" when the reply has none).
+    // Throws ConnectionErrorException, also for a version that is not a safe part of a file name.
+    void getLatestFirmwareVersion(juce::String& version, juce::String& sessionId);
+    // Whether the device's firmware version's trailing number is smaller than version's.
+    bool isNewerFirmware(const juce::String& version) const;
+    // Offers the upgrade when the device connects and needs it; one check at a time; never throws.
+    void checkDeviceFirmware();
+    // The check-firmware command: offers the upgrade or says there is none. Throws what
+    // getLatestFirmwareVersion throws.
+    void checkForNewFirmware();
+    // Downloads the package (https, or http to this computer) into a private folder, reports it and
+    // hands it to the device's installer; true when the installation was started. Never throws.
+    bool downloadAndInstallFirmware(const juce::String& version, const juce::String& sessionId);
+    // Stops a running download at its next block (the device went); nothing when none runs.
+    void cancelFirmwareDownload();
+    bool isDownloadingFirmware() const { return runningDownload != nullptr; }
+
     JUCE_DECLARE_SINGLETON(Communication, false)
 
 private:
@@ -63,4 +82,12 @@ private:
     juce::String savedVersion;
     juce::int32 licenceId = 0;
     bool signedIn = false;
+
+    bool isFirmwareUpgradeNeeded(const juce::String& version) const;
+    void offerFirmwareUpgrade(const juce::String& version, const juce::String& sessionId);
+    bool downloadFirmware(const juce::URL& address, const juce::File& package);
+    void reportFirmwareEvent(const char* eventName, const juce::String& version, const juce::String& sessionId);
+
+    bool checkingDeviceFirmware = false;
+    DownloadProgressDialog* runningDownload = nullptr;
 };
