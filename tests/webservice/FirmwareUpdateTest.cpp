@@ -66,20 +66,22 @@ public:
     void setProgress(double value) override { values.push_back(value); }
 };
 
+// A GET request's query fields, decoded, in order.
+juce::URL fieldsOf(const LoopbackHttpServer::Request& request)
+{
+    return juce::URL("http://127.0.0.1/?" + juce::String(request.query));
+}
+
 juce::StringArray fieldNames(const LoopbackHttpServer::Request& request)
 {
-    juce::StringArray names;
-    for (const auto& [name, value] : decodedFormFields(request.query))
-        names.add(name);
-    return names;
+    return fieldsOf(request).getParameterNames();
 }
 
 std::string field(const LoopbackHttpServer::Request& request, const std::string& name)
 {
-    for (const auto& [key, value] : decodedFormFields(request.query))
-        if (key == name)
-            return value;
-    return "<absent>";
+    const auto fields = fieldsOf(request);
+    const int index = fields.getParameterNames().indexOf(juce::String(name));
+    return index >= 0 ? fields.getParameterValues()[index].toStdString() : "<absent>";
 }
 
 class FirmwareUpdate : public FirmwareDeviceFixture
