@@ -78,7 +78,8 @@ TEST_F(Mep7000Compatibility, TickingCreatesTheMarkerAndTheNextFlushWritesTheFile
     RepositoryHolder::closeDeviceRepository();
     EXPECT_FALSE(RepositoryHolder::hasDeviceRepository());
     EXPECT_EQ(agedFiles(), 0) << "closing a changed library exports it";
-    EXPECT_EQ(readLibrary()["tracks"].size(), 2);
+    const auto found = readLibrary();
+    EXPECT_EQ(titlesOf(found, found["browse"][3]["lists"][0]["entries"]), "One|Two") << "the title index";
     EXPECT_EQ(panel.addedCount(), 3);
 }
 

@@ -35,15 +35,6 @@ protected:
         return found["browse"][category]["lists"][position];
     }
 
-    // The titles of track indices, joined by "|" ("One|Two").
-    static juce::String titlesOf(const juce::var& found, const juce::var& indices)
-    {
-        juce::StringArray titles;
-        for (const auto& index : *indices.getArray())
-            titles.add(found["tracks"][static_cast<int>(index)]["texts"][3]["text"].toString());
-        return titles.joinIntoString("|");
-    }
-
     // The member titles of every group of a group list, in list order.
     static std::vector<juce::String> groupTitles(const juce::var& found, const juce::var& list)
     {

@@ -77,6 +77,15 @@ protected:
         return found;
     }
 
+    // The titles of track indices of the reader's answer, joined by "|" ("One|Two").
+    static juce::String titlesOf(const juce::var& found, const juce::var& indices)
+    {
+        juce::StringArray titles;
+        for (const auto& index : *indices.getArray())
+            titles.add(found["tracks"][static_cast<int>(index)]["texts"][3]["text"].toString());
+        return titles.joinIntoString("|");
+    }
+
     // A JSON array of numbers as text ("[1, 2]"), for comparisons that print well.
     static juce::String listText(const juce::var& list) { return juce::JSON::toString(list, true); }
 };
