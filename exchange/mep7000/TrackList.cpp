@@ -1,6 +1,7 @@
 #include "exchange/mep7000/TrackList.h"
 
 #include "exchange/mep7000/TextAtoms.h"
+#include "exchange/mep7000/TrackRecords.h"
 
 #include <cmath>
 
@@ -59,16 +60,14 @@ std::vector<juce::int64> writeTrackList(MusicRepository& repository, juce::Outpu
     std::vector<juce::int64> exported;
     DistinctTexts texts[3];
     {
-        MusicRepository::ReadLock lock(repository);
-        for (const auto id : ids)
-        {
-            const auto track = repository.getTrack(lock, id, false);
+        const MusicRepository::ReadLock lock(repository);
+        forEachTrack(repository, lock, ids, [&](juce::int64 id, const tl::TrackMd* track) {
             const int formatCode = track != nullptr ? formatCodeOf(track->location) : 0;
             if (formatCode == 0)
-                continue;
+                return;
             writeTrackAtom(*track, formatCode, static_cast<int>(exported.size()), stream, pdtl, texts);
             exported.push_back(id);
-        }
+        });
     }
 
     pdtl.patchInt32(12, static_cast<juce::int64>(exported.size()));

@@ -1,6 +1,7 @@
 #include "exchange/mep7000/TrackOrders.h"
 
 #include "exchange/mep7000/TextAtoms.h"
+#include "exchange/mep7000/TrackRecords.h"
 #include "musicdb/collation/Collator.h"
 
 #include <unicode/ucol.h>
@@ -62,12 +63,11 @@ TrackOrders::TrackOrders(MusicRepository& repository, const std::vector<juce::in
     const CollatorPointer collator(openCollator(locale.toStdString()), &closeCollator);
     if (collator == nullptr)
         throw std::runtime_error("no collator for the MEP-7000 browse lists");
-    MusicRepository::ReadLock lock(repository);
-    for (size_t i = 0; i < exported.size(); ++i)
-    {
-        Track& track = tracks[i];
-        track.id = exported[i];
-        const auto record = repository.getTrack(lock, track.id, false);
+    const MusicRepository::ReadLock lock(repository);
+    size_t i = 0;
+    forEachTrack(repository, lock, exported, [&](juce::int64 id, const tl::TrackMd* record) {
+        Track& track = tracks[i++];
+        track.id = id;
         track.loaded = record != nullptr;
         const tl::TrackMd empty;
         const tl::TrackMd& source = track.loaded ? *record : empty;
@@ -76,7 +76,7 @@ TrackOrders::TrackOrders(MusicRepository& repository, const std::vector<juce::in
         track.keys[artistLevel] = sortKeyOf(collator.get(), artistWithoutArticle(source.artist));
         track.keys[genreLevel] = sortKeyOf(collator.get(), source.genre);
         track.title = sortKeyOf(collator.get(), source.title);
-    }
+    });
 }
 
 int TrackOrders::compareAlbums(const Track& a, const Track& b) const
