@@ -1,6 +1,7 @@
 #include "exchange/mep7000/LibraryExport.h"
 
 #include "exchange/mep7000/BrowseLists.h"
+#include "exchange/mep7000/PatchableFileStream.h"
 #include "exchange/mep7000/TrackList.h"
 #include "foundation/logging/Logger.h"
 #include "foundation/osal/HiddenAttribute.h"
@@ -61,11 +62,11 @@ public:
             }
     }
 
-    std::unique_ptr<juce::FileOutputStream> open(FileIndex index)
+    std::unique_ptr<PatchableFileStream> open(FileIndex index)
     {
         opened[size_t(index)] = true;
-        auto stream = std::make_unique<juce::FileOutputStream>(files[size_t(index)], streamBufferSize);
-        if (!stream->openedOk() || !stream->truncate().wasOk())
+        auto stream = std::make_unique<PatchableFileStream>(files[size_t(index)], streamBufferSize);
+        if (!stream->openedOk() || !stream->getStatus().wasOk())
             throw std::runtime_error("MEP-7000 library file not opened");
         return stream;
     }
@@ -96,7 +97,7 @@ private:
     std::array<bool, 3> opened{};
 };
 
-void flushAndCheck(juce::FileOutputStream& stream)
+void flushAndCheck(PatchableFileStream& stream)
 {
     stream.flush();
     if (!stream.getStatus().wasOk())

@@ -149,6 +149,21 @@ TEST_F(Mep7000LibraryFiles, TheJapaneseTitleIndexFollowsTheJapaneseCollator)
     EXPECT_EQ(listText(listOf(found, 3, 0)["entries"]), listText(found["icu_title_order"]));
 }
 
+TEST_F(Mep7000LibraryFiles, FilesLargerThanTheWriteBufferKeepEverySizeRight)
+{
+    std::vector<Track> tracks;
+    for (int i = 0; i < 300; ++i)
+        tracks.push_back({"/vrdb_tracks/many/" + std::to_string(i) + ".mp3", "Title " + std::to_string(i),
+                          "Artist " + std::to_string(i % 7), "Album " + std::to_string(i % 13), "Genre " + std::to_string(i % 3),
+                          i % 5, 100.0f, i});
+    addTracks(tracks);
+    exportLibrary();
+    ASSERT_GT(libraryFile("PDTL.DB").getSize(), 3 * 16384);
+    const auto found = readLibrary(); // every atom's sizes, checked by the reader
+    EXPECT_EQ(found["tracks"].size(), 300);
+    EXPECT_EQ(listText(listOf(found, 3, 0)["entries"]), listText(found["icu_title_order"]));
+}
+
 TEST_F(Mep7000LibraryFiles, AnEmptyLibraryGivesEmptyListsInEveryIndex)
 {
     exportLibrary();
