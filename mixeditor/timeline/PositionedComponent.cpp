@@ -593,3 +593,10 @@ void PositionedComponent::resized()
         menuButton->setTopLeftPosition(getWidth() - menuButtonInset, menuButtonY);
     titleLabel->setBounds(titleX, 0, getWidth() - 15, headerHeight - 1);
 }
+
+bool compareBlockStarts(const PositionedComponent* a, const PositionedComponent* b)
+{
+    auto* first = a->getPositionedEvent();
+    auto* second = b->getPositionedEvent();
+    return first != nullptr && second != nullptr && first->getVisibleStart() < second->getVisibleStart();
+}

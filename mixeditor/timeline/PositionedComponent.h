@@ -193,3 +193,7 @@ private:
     MoveAndSizeUndoableAction* editAction = nullptr; // owned by the undo manager
     std::map<juce::String, double> namedValues;
 };
+
+// The order of blocks on a lane: by their events' visible start, equal starts comparing false (the
+// layout's sort is stable). A block without an event is never before another.
+bool compareBlockStarts(const PositionedComponent* a, const PositionedComponent* b);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace block_placement
 {
 using Type = IPositionedComponent::Type;
@@ -158,5 +160,19 @@ TEST_F(BlockPlacement, OverlapIsTheCommonSpanOrZeroAndAbuttingLeavesOneSample)
     before.abutTo(&block, false);
     EXPECT_EQ(before.getPositionedEvent()->getVisibleStart(), 0.0);
     EXPECT_EQ(before.getPositionedEvent()->getVisibleEnd(), 999.0);
+}
+TEST_F(BlockPlacement, BlocksSortByVisibleStartAndEqualStartsKeepTheirOrder)
+{
+    auto& late = addBlock(Type::trackItem, 3000, 4000, 0, "late");
+    auto& tiedFirst = addBlock(Type::trackItem, 1000, 2000, 0, "tiedFirst");
+    auto& tiedSecond = addBlock(Type::trackItem, 1000, 1500, 0, "tiedSecond");
+    auto& trimmed = addBlock(Type::trackItem, 0, 5000, 0, "trimmed");
+    trimmed.getPositionedEvent()->setStart(2500, true, true, false); // trimmed: visible from 2500 on
+
+    std::vector<PositionedComponent*> order{&late, &tiedFirst, &tiedSecond, &trimmed};
+    std::stable_sort(order.begin(), order.end(), compareBlockStarts);
+    EXPECT_EQ(order, (std::vector<PositionedComponent*>{&tiedFirst, &tiedSecond, &trimmed, &late}));
+    EXPECT_FALSE(compareBlockStarts(&tiedFirst, &tiedSecond));
+    EXPECT_FALSE(compareBlockStarts(&tiedSecond, &tiedFirst));
 }
 } // namespace block_placement
