@@ -10,6 +10,7 @@ class IComputerTrackLibraryComponent;
 class IDeviceLibraryHolderComponent;
 class ILibraryComponent;
 class IMixComponent;
+class IMixListComponent;
 class IPlayerComponent;
 class ISequencerComponent;
 class IVantrelleComponent;
@@ -60,6 +61,9 @@ public:
     static IMixComponent* getMixComponent();
     void setPlayerComponent(IPlayerComponent* panel);
     static IPlayerComponent* getPlayerComponent();
+    // The play list of the open mix.
+    void setMixListComponent(IMixListComponent* list);
+    static IMixListComponent* getMixListComponent();
     // Reached through the computer library holder; null while it or the view is missing.
     static ILibraryComponent* getComputerLibraryComponent();
     static IComputerTrackLibraryComponent* getComputerTrackLibraryComponent();
@@ -80,4 +84,5 @@ private:
     std::atomic<IDeviceLibraryHolderComponent*> deviceLibraryHolder{nullptr}; // also the firmware job's
     IMixComponent* mixPanel = nullptr;
     IPlayerComponent* playerPanel = nullptr;
+    IMixListComponent* mixList = nullptr;
 };

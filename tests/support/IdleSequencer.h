@@ -12,6 +12,7 @@ public:
     bool isPlaying() override { return false; }
     void setPlaying(bool) override {}
     void adjustVolume(float) override {}
+    void setHoldScroll(bool) override {}
     void bringTypeToFront(int) override {}
     void cue() override {}
     void returnToCue() override {}
