@@ -9,22 +9,6 @@ namespace
 {
 // Keeps the recursion out of the denormal range on silence.
 constexpr float antiDenormal = 1e-20f;
-} // namespace
-
-LowSpeedHighPass::Coefficients LowSpeedHighPass::coefficients()
-{
-    const double w0 = 2.0 * std::numbers::pi * 20.0 / 44100.0;
-    const double alpha = std::sin(w0) * 0.7142857142857143;
-    const double a0 = 1.0 + alpha;
-    const double cosW0 = std::cos(w0);
-    return {static_cast<float>((1.0 + cosW0) / 2.0 / a0), static_cast<float>(-(1.0 + cosW0) / a0),
-            static_cast<float>(2.0 * cosW0 / a0), static_cast<float>(-(1.0 - alpha) / a0)};
-}
-
-void LowSpeedHighPass::clear()
-{
-    state = {};
-}
 
 // The history of one channel in registers, and one step of its recursion.
 struct Recursion
@@ -41,6 +25,22 @@ struct Recursion
         return y;
     }
 };
+} // namespace
+
+LowSpeedHighPass::Coefficients LowSpeedHighPass::coefficients()
+{
+    const double w0 = 2.0 * std::numbers::pi * 20.0 / 44100.0;
+    const double alpha = std::sin(w0) * 0.7142857142857143;
+    const double a0 = 1.0 + alpha;
+    const double cosW0 = std::cos(w0);
+    return {static_cast<float>((1.0 + cosW0) / 2.0 / a0), static_cast<float>(-(1.0 + cosW0) / a0),
+            static_cast<float>(2.0 * cosW0 / a0), static_cast<float>(-(1.0 - alpha) / a0)};
+}
+
+void LowSpeedHighPass::clear()
+{
+    state = {};
+}
 
 // The coefficients and the history live in locals for the block: in memory, they might share it
 // with the samples, and every sample's recursion would go through memory. Each channel's recursion
