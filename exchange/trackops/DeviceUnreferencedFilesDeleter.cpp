@@ -71,6 +71,10 @@ void DeviceUnreferencedFilesDeleter::run()
     {
         logWarning(juce::String("Device clean-up: the scan ended early: ") + error.what());
     }
+    catch (...)
+    {
+        logWarning("Device clean-up: the scan ended early");
+    }
     if (collected.empty())
         return;
     {
@@ -113,6 +117,10 @@ void DeviceUnreferencedFilesDeleter::handleAsyncUpdate()
     catch (const std::exception& error)
     {
         logWarning(juce::String("Device clean-up: the unreferenced files were not queued: ") + error.what());
+    }
+    catch (...)
+    {
+        logWarning("Device clean-up: the unreferenced files were not queued");
     }
 }
 
