@@ -21,9 +21,9 @@ public:
     // Colours the container holds for the contents of its windows.
     enum ColourIds
     {
-        paleAccentColourId = 0x30000,     // cornflower blue at a fifth of its saturation
-        accentColourId = 0x30010,         // cornflower blue at half its saturation
-        outlineColourId = 0x30011,        // black
+        paleAccentColourId = 0x30000, // cornflower blue at a fifth of its saturation
+        accentColourId = 0x30010,     // cornflower blue at half its saturation
+        outlineColourId = 0x30011,    // black
     };
 
     MiniWindowContainer();
