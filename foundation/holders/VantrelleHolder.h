@@ -17,6 +17,7 @@ class IVantrelleComponent;
 class ProgressPoolInterface;
 class ITrackAnalyzerQueue;
 class iTunesImportManager;
+class MixExportManager;
 
 // The process-wide holder of the program's command line and of the main window's components and
 // panels, which their owners register (plain pointers, null until registered, not owned). Created on
@@ -44,6 +45,9 @@ public:
     // The iTunes import manager, registered by itself for its lifetime.
     void setITunesImportManager(iTunesImportManager* manager) { iTunesImport = manager; }
     iTunesImportManager* getITunesImportManager() const { return iTunesImport; }
+    // The mix exporter, registered by itself for its lifetime.
+    void setMixExportManager(MixExportManager* manager) { mixExporter = manager; }
+    MixExportManager* getMixExportManager() const { return mixExporter; }
     void setVantrelleComponent(IVantrelleComponent* component);
     static IVantrelleComponent* getVantrelleComponent();
     // The sequencers of the mix view and of the player view; read on the audio thread for every
@@ -77,6 +81,7 @@ private:
     juce::StringArray commandLineArguments;
     std::atomic<ProgressPoolInterface*> progressPool{nullptr};
     std::atomic<iTunesImportManager*> iTunesImport{nullptr};
+    std::atomic<MixExportManager*> mixExporter{nullptr};
     IVantrelleComponent* vantrelleComponent = nullptr;
     std::atomic<ISequencerComponent*> mixSequencer{nullptr};
     std::atomic<ISequencerComponent*> playerSequencer{nullptr};

@@ -4,8 +4,10 @@
 #include "mixmodel/editor/ISequencerComponent.h"
 
 // A sequencer that never plays: the transport and document operations do nothing, for fakes that
-// only answer which clips and which layout they hold.
-class IdleSequencer : public ISequencerComponent
+// only answer which clips and which layout they hold. Interface is the sequencer kind it stands in
+// for (ISequencerComponent or one of its subclasses).
+template <typename Interface>
+class IdleSequencerOf : public Interface
 {
 public:
     PositionAudioProcess* getStreamProcess() override { return nullptr; }
@@ -18,3 +20,5 @@ public:
     void returnToCue() override {}
     void setDocument(std::unique_ptr<MixDocument>) override {}
 };
+
+using IdleSequencer = IdleSequencerOf<ISequencerComponent>;
