@@ -21,10 +21,11 @@
 #include "foundation/text/LocaleName.h"
 #include "foundation/startup/ApplicationVersion.h"
 #include "foundation/timers/MessageThreadTimerDriver.h"
+#include "webservice/upload/HttpLibraryScope.h"
 
 #include <clocale>
 
-VantrelleApplication::VantrelleApplication()
+VantrelleApplication::VantrelleApplication() : httpLibrary(std::make_unique<web::HttpLibraryScope>())
 {
     std::setlocale(LC_CTYPE, "");
 }
