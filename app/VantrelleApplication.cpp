@@ -23,10 +23,11 @@
 #include "foundation/startup/ApplicationVersion.h"
 #include "foundation/timers/MessageThreadTimerDriver.h"
 #include "musicdb/holders/RepositoryHolder.h"
+#include "webservice/upload/HttpLibraryScope.h"
 
 #include <clocale>
 
-VantrelleApplication::VantrelleApplication()
+VantrelleApplication::VantrelleApplication() : httpLibrary(std::make_unique<web::HttpLibraryScope>())
 {
     std::setlocale(LC_CTYPE, "");
 }
