@@ -13,8 +13,26 @@
 
 namespace
 {
+// Tells the end of its run through an atomic, which each test reads before the manager goes: the thread
+// sanitizer does not see JUCE's own wait for a thread as ordering the thread's last calls before it.
+class ObservedExport : public MixExportManager
+{
+public:
+    bool hasFinished() const { return finished.load(); }
+
+protected:
+    void run() override
+    {
+        MixExportManager::run();
+        finished.store(true);
+    }
+
+private:
+    std::atomic<bool> finished{false};
+};
+
 // Holds its first block until the test releases it.
-class HeldExport : public MixExportManager
+class HeldExport : public ObservedExport
 {
 public:
     std::promise<void> firstBlock, release;
@@ -34,7 +52,7 @@ private:
 };
 
 // Presses the tab's cancel button once the first block is written.
-class CancelledExport : public MixExportManager
+class CancelledExport : public ObservedExport
 {
 public:
     explicit CancelledExport(RecordingProgressPool& pool) : pool(pool) {}
@@ -50,7 +68,7 @@ private:
     RecordingProgressPool& pool;
 };
 
-class FailingCopyExport : public MixExportManager
+class FailingCopyExport : public ObservedExport
 {
 protected:
     bool copyToTarget(const juce::File&, const juce::File&) override { return false; }
@@ -114,6 +132,7 @@ TEST_F(MixExportThreads, ASecondExportWhileOneRunsIsRefusedAndTheFirstFinishes)
     EXPECT_FALSE(manager.startExport(-1, -1, oneClipMix(tone).release(), homeFile("second.ogg")));
     manager.release.set_value();
     ASSERT_TRUE(manager.waitForThreadToExit(60000));
+    ASSERT_TRUE(manager.hasFinished());
 
     EXPECT_FALSE(homeFile("second.ogg").exists());
     runTool("ogginfo", {pathOf(target)});
@@ -127,6 +146,7 @@ TEST_F(MixExportThreads, CancellingAfterTheFirstBlockLeavesTheTargetAndEmptiesTh
     const std::string before = sha256sumOf(pathOf(target));
     CancelledExport manager(pool);
     exportAndWait(manager, oneClipMix(tenSecondTone()), target);
+    ASSERT_TRUE(manager.hasFinished());
 
     EXPECT_EQ(sha256sumOf(pathOf(target)), before);
     const juce::File folder = manager.getTemporaryFile().getParentDirectory();
@@ -144,6 +164,7 @@ TEST_F(MixExportThreads, AFailedCopyLeavesTheTemporaryFileInItsPrivateFolderWith
         FailingCopyExport manager;
         EXPECT_EQ(VantrelleHolder::getInstance()->getMixExportManager(), &manager);
         exportAndWait(manager, oneClipMix(tenSecondTone()), target);
+        ASSERT_TRUE(manager.hasFinished());
         temporary = manager.getTemporaryFile();
     }
     EXPECT_EQ(VantrelleHolder::getInstance()->getMixExportManager(), nullptr);
