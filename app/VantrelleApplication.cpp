@@ -12,6 +12,7 @@
 #include "app/startup/WorkerThreadOption.h"
 #include "audioengine/plugin_host/AudioPluginManager.h"
 #include "audioengine/streaming/CaterpillarBlockManager.h"
+#include "exchange/mep7000/Compatibility.h"
 #include "foundation/allocation/AllocatorSystem.h"
 #include "foundation/files/DataFolders.h"
 #include "foundation/holders/VantrelleHolder.h"
@@ -21,10 +22,12 @@
 #include "foundation/text/LocaleName.h"
 #include "foundation/startup/ApplicationVersion.h"
 #include "foundation/timers/MessageThreadTimerDriver.h"
+#include "musicdb/holders/RepositoryHolder.h"
+#include "webservice/upload/HttpLibraryScope.h"
 
 #include <clocale>
 
-VantrelleApplication::VantrelleApplication()
+VantrelleApplication::VantrelleApplication() : httpLibrary(std::make_unique<web::HttpLibraryScope>())
 {
     std::setlocale(LC_CTYPE, "");
 }
@@ -83,6 +86,7 @@ void VantrelleApplication::startUp(const juce::String& commandLine)
     juce::LookAndFeel::setDefaultLookAndFeel(lookAndFeel.get());
     lm::LanguageManager::getInstance().setLanguage(userSettings.getValue(settings::keys::language));
     localisation::setLocaleNameProvider([] { return lm::LanguageManager::getInstance().getLocaleName(); });
+    RepositoryHolder::setDeviceFlushHook(mep7000::exportLibraryIfNeeded);
     commandManager = std::make_unique<juce::ApplicationCommandManager>();
     setApplicationCommandManager(commandManager.get());
     createMainWindow();

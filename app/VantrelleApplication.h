@@ -11,6 +11,10 @@ namespace timing
 {
 class MessageThreadTimerDriver;
 }
+namespace web
+{
+class HttpLibraryScope;
+}
 
 // The application object: starts the program's services and its main window, reports exceptions
 // that escape to the message loop, and shuts everything down in order. One instance at a time.
@@ -39,6 +43,8 @@ private:
     void openLog();
     void createMainWindow();
 
+    // First made, last released: the web transfers of every thread run inside it.
+    std::unique_ptr<web::HttpLibraryScope> httpLibrary;
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<VantrelleLookAndFeel> lookAndFeel;
     std::unique_ptr<juce::ApplicationCommandManager> commandManager;

@@ -3,11 +3,15 @@
 // clips. The render is read as the mix export reads it; its WAV is then encoded by oggenc, the
 // export's encoder. "x_realtime" is the mix's length over the render's time, "oggenc_x_realtime"
 // the same for the encode, and "render_vs_oggenc" the render's time over the encode's (it should
-// be a small fraction).
+// be a small fraction). The export's own road, render and Ogg Vorbis encoding in one pass, runs
+// beside oggenc -q 6 on the rendered WAV: "export_vs_oggenc" is the export's time over oggenc's.
 #include "BenchFolder.h"
 #include "SecondsOf.h"
 #include "audioengine/effects/FilterAudioProcess.h"
 #include "audioengine/playback/MixAudioFormatReader.h"
+#include "exchange/mixexport/OggVorbisAudioFormat.h"
+#include "exchange/mixexport/OggWriter.h"
+#include "exchange/mixexport/RenderMixOffline.h"
 #include "mixmodel/automation/AutomatedAudioProcess.h"
 #include "mixmodel/tools/LoopAudioProcess.h"
 #include "mixmodel/tools/ReversalAudioProcess.h"
@@ -152,6 +156,50 @@ void BM_RenderTenMinuteMix(benchmark::State& state)
     benchFolder().deleteRecursively();
 }
 BENCHMARK(BM_RenderTenMinuteMix)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Takes every report and never stops the render.
+struct SilentCallback : IRenderingCallback
+{
+    juce::String getTrackAnalysis(juce::int64) override { return {}; }
+    void renderStarted(juce::int64) override {}
+    bool renderingProgress(double, int, juce::int64) override { return true; }
+    void renderFinished(juce::int64, juce::int64) override {}
+};
+
+void BM_ExportTenMinuteMixToOgg(benchmark::State& state)
+{
+    benchFolder().createDirectory(); // the render benchmark removed it
+    const juce::File ogg = benchFolder().getChildFile("export.ogg");
+    double exportSeconds = 0.0;
+    double mixSeconds = 0.0;
+    for (auto _ : state)
+    {
+        auto mix = makeTenMinuteMix();
+        ogg.deleteFile();
+        auto writer = vexolin::exchange::OggVorbisAudioFormat().createWriterFor(
+            ogg.createOutputStream().release(), rate, 2, 16, 0, juce::StringPairArray());
+        SilentCallback callback;
+        exportSeconds = secondsOf([&] {
+            renderMixOffline(mix.release(), *writer, -6.0, callback);
+            writer.reset();
+        });
+        mixSeconds = std::stod(runTool("soxi", {"-D", ogg.getFullPathName().toStdString()}));
+    }
+    vexolin::audioengine::MixAudioFormatReader reader;
+    reader.setMixDocument(makeTenMinuteMix().release());
+    reader.setVolume(-6.0);
+    const juce::File wav = benchFolder().getChildFile("render.wav");
+    renderToWav(reader, wav);
+    const std::string reference = benchFolder().getChildFile("reference.ogg").getFullPathName().toStdString();
+    const double encodeSeconds = secondsOf(
+        [&] { runTool("oggenc", {"-Q", "-q", "6", wav.getFullPathName().toStdString(), "-o", reference}); });
+    state.counters["mix_seconds"] = mixSeconds;
+    state.counters["export_x_realtime"] = mixSeconds / exportSeconds;
+    state.counters["oggenc_q6_x_realtime"] = mixSeconds / encodeSeconds;
+    state.counters["export_vs_oggenc"] = exportSeconds / encodeSeconds;
+    benchFolder().deleteRecursively();
+}
+BENCHMARK(BM_ExportTenMinuteMixToOgg)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
 
 BENCHMARK_MAIN();

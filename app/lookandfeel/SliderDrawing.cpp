@@ -2,6 +2,8 @@
 #include "app/VantrelleLookAndFeel.h"
 #include "app/lookandfeel/ResourceImages.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr int arrowDown = 2;
@@ -35,6 +37,24 @@ juce::Colour glassThumbColour(juce::Slider& slider)
     if (enabled && slider.isMouseOverOrDragging())
         return base.contrasting(0.1f);
     return base;
+}
+
+// The component property "Zero", a normalised position along the track (0 the minimum), marked by
+// a 1-pixel line across the groove where the slider's value 0 would put the thumb.
+void drawZeroMark(juce::Graphics& g, juce::Slider& slider, bool horizontal, juce::Rectangle<float> track,
+                  juce::Rectangle<float> groove)
+{
+    const auto* zero = slider.getProperties().getVarPointer("Zero");
+    if (zero == nullptr)
+        return;
+    const auto position = static_cast<float>(static_cast<double>(*zero));
+    g.setColour(juce::Colour(0xff808080));
+    if (horizontal)
+        g.fillRect(juce::Rectangle<float>(std::floor(track.getX() + position * track.getWidth()), groove.getY(), 1.0f,
+                                          groove.getHeight()));
+    else
+        g.fillRect(juce::Rectangle<float>(groove.getX(), std::floor(track.getY() + (1.0f - position) * track.getHeight()),
+                                          groove.getWidth(), 1.0f));
 }
 
 void drawShinyBar(juce::Graphics& g, juce::Slider& slider, juce::Rectangle<float> bar)
@@ -103,22 +123,19 @@ void VantrelleLookAndFeel::drawLinearSliderBackground(juce::Graphics& g, int x, 
     const juce::Colour base(0xff232323);
     const auto from = base.overlaidWith(juce::Colours::black.withAlpha(slider.isEnabled() ? 0.25f : 0.13f));
     const auto to = base.overlaidWith(juce::Colour(0x14000000));
-    juce::Path groove;
-    if (isHorizontal(style))
-    {
-        const juce::Rectangle<float> area(fx - t / 2.0f, fy + h / 2.0f - t / 2.0f, w + t, t);
+    const bool horizontal = isHorizontal(style);
+    const auto area = horizontal ? juce::Rectangle<float>(fx - t / 2.0f, fy + h / 2.0f - t / 2.0f, w + t, t)
+                                 : juce::Rectangle<float>(fx + w / 2.0f - t / 2.0f, fy - t / 2.0f, t - 1.0f, h + t);
+    if (horizontal)
         g.setGradientFill(juce::ColourGradient::vertical(from, area.getY(), to, area.getBottom()));
-        groove.addRoundedRectangle(area, 3.0f);
-    }
     else
-    {
-        const juce::Rectangle<float> area(fx + w / 2.0f - t / 2.0f, fy - t / 2.0f, t - 1.0f, h + t);
         g.setGradientFill(juce::ColourGradient::horizontal(from, area.getX(), to, area.getRight()));
-        groove.addRoundedRectangle(area, 3.0f);
-    }
+    juce::Path groove;
+    groove.addRoundedRectangle(area, 3.0f);
     g.fillPath(groove);
     g.setColour(juce::Colour(0xbb000000));
     g.strokePath(groove, juce::PathStrokeType(0.3f));
+    drawZeroMark(g, slider, horizontal, {fx, fy, w, h}, area);
 }
 
 void VantrelleLookAndFeel::drawLinearSliderThumb(juce::Graphics& g, int x, int y, int width, int height,

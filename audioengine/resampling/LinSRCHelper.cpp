@@ -185,7 +185,6 @@ void LinSRCHelper::filter(Outputs out, int count, double speedMagnitude, bool re
         return;
     }
     const float dryWeight = h < 0.4 ? 0.0f : static_cast<float>((h - 0.4) * 2.5);
-    for (int channel = 0; channel < 2; ++channel)
-        highPass.process(out[channel], count, channel, dryWeight);
+    highPass.process(out[0], out[1], count, dryWeight);
 }
 } // namespace vexolin::audioengine

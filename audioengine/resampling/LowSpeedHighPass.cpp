@@ -9,6 +9,22 @@ namespace
 {
 // Keeps the recursion out of the denormal range on silence.
 constexpr float antiDenormal = 1e-20f;
+
+// The history of one channel in registers, and one step of its recursion.
+struct Recursion
+{
+    float x1, x2, y1, y2;
+
+    float step(const LowSpeedHighPass::Coefficients& k, float x)
+    {
+        const float y = antiDenormal + k.b0 * (x + x2) + k.b1 * x1 + k.c1 * y1 + k.c2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
 } // namespace
 
 LowSpeedHighPass::Coefficients LowSpeedHighPass::coefficients()
@@ -27,27 +43,24 @@ void LowSpeedHighPass::clear()
 }
 
 // The coefficients and the history live in locals for the block: in memory, they might share it
-// with the samples, and every sample's recursion would go through memory.
-void LowSpeedHighPass::process(float* samples, int count, int channel, float dryWeight)
+// with the samples, and every sample's recursion would go through memory. Each channel's recursion
+// waits on its last output; stepping the two side by side lets one run while the other waits.
+void LowSpeedHighPass::process(float* left, float* right, int count, float dryWeight)
 {
     static const Coefficients shared = coefficients();
     const Coefficients k = shared;
-    auto& s = state[static_cast<std::size_t>(channel)];
-    float x1 = s.x1, x2 = s.x2, y1 = s.y1, y2 = s.y2;
+    Recursion l{state[0].x1, state[0].x2, state[0].y1, state[0].y2};
+    Recursion r{state[1].x1, state[1].x2, state[1].y1, state[1].y2};
     const float wetWeight = 1.0f - dryWeight;
+    const auto mixed = [&](float x, float y) { return dryWeight == 0.0f ? y : dryWeight * x + wetWeight * y; };
     for (int i = 0; i < count; ++i)
     {
-        const float x = samples[i];
-        const float y = antiDenormal + k.b0 * (x + x2) + k.b1 * x1 + k.c1 * y1 + k.c2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        samples[i] = dryWeight == 0.0f ? y : dryWeight * x + wetWeight * y;
+        const float xl = left[i], xr = right[i];
+        const float yl = l.step(k, xl), yr = r.step(k, xr);
+        left[i] = mixed(xl, yl);
+        right[i] = mixed(xr, yr);
     }
-    s.x1 = x1;
-    s.x2 = x2;
-    s.y1 = y1;
-    s.y2 = y2;
+    state[0] = {l.x1, l.x2, l.y1, l.y2};
+    state[1] = {r.x1, r.x2, r.y1, r.y2};
 }
 } // namespace vexolin::audioengine

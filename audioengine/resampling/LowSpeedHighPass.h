@@ -21,9 +21,10 @@ public:
 
     void clear();
 
-    // Replaces each sample by the filter output when dryWeight is 0; otherwise mixes dryWeight of
-    // the input with the rest of the filter output. The state runs on either way.
-    void process(float* samples, int count, int channel, float dryWeight);
+    // Replaces each sample of both channels by the filter output when dryWeight is 0; otherwise
+    // mixes dryWeight of the input with the rest of the filter output. The state runs on either way.
+    // The two channels are separate buffers.
+    void process(float* left, float* right, int count, float dryWeight);
 
 private:
     struct ChannelState

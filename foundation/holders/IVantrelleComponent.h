@@ -5,6 +5,8 @@
 #include <exception>
 #include <vector>
 
+class IMixListComponent;
+
 // The main component (the main window's content) as the clipboard and the undo manager reach it:
 // which main pane holds the keyboard focus, what the library panes have selected, where tracks are
 // added, and the application's report of escaped exceptions. The application frame and the library
@@ -39,6 +41,8 @@ public:
     virtual bool hasDeviceLibraryTable() = 0;
     // Hands a tracks description to the device table's drop handling, as a drop at (x, y).
     virtual void dropOnDeviceLibraryTable(const juce::String& description, int x, int y) = 0;
+    // The play list of the open mix (a mini window's content); the mix import drops its sleeve there.
+    virtual IMixListComponent* getMixListComponent() = 0;
 
     // Logs the exception (null for a non-standard one) with its source and line and shows the
     // application's error message; returns normally.

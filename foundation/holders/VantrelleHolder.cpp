@@ -92,6 +92,17 @@ IPlayerComponent* VantrelleHolder::getPlayerComponent()
     return holder != nullptr ? holder->playerPanel : nullptr;
 }
 
+void VantrelleHolder::setMixListComponent(IMixListComponent* list)
+{
+    mixList = list;
+}
+
+IMixListComponent* VantrelleHolder::getMixListComponent()
+{
+    const auto* holder = getInstance();
+    return holder != nullptr ? holder->mixList : nullptr;
+}
+
 ILibraryComponent* VantrelleHolder::getComputerLibraryComponent()
 {
     auto* computer = getComputerLibraryHolderComponent();

@@ -10,12 +10,14 @@ class IComputerTrackLibraryComponent;
 class IDeviceLibraryHolderComponent;
 class ILibraryComponent;
 class IMixComponent;
+class IMixListComponent;
 class IPlayerComponent;
 class ISequencerComponent;
 class IVantrelleComponent;
 class ProgressPoolInterface;
 class ITrackAnalyzerQueue;
 class iTunesImportManager;
+class MixExportManager;
 
 // The process-wide holder of the program's command line and of the main window's components and
 // panels, which their owners register (plain pointers, null until registered, not owned). Created on
@@ -43,6 +45,9 @@ public:
     // The iTunes import manager, registered by itself for its lifetime.
     void setITunesImportManager(iTunesImportManager* manager) { iTunesImport = manager; }
     iTunesImportManager* getITunesImportManager() const { return iTunesImport; }
+    // The mix exporter, registered by itself for its lifetime.
+    void setMixExportManager(MixExportManager* manager) { mixExporter = manager; }
+    MixExportManager* getMixExportManager() const { return mixExporter; }
     void setVantrelleComponent(IVantrelleComponent* component);
     static IVantrelleComponent* getVantrelleComponent();
     // The sequencers of the mix view and of the player view; read on the audio thread for every
@@ -60,6 +65,9 @@ public:
     static IMixComponent* getMixComponent();
     void setPlayerComponent(IPlayerComponent* panel);
     static IPlayerComponent* getPlayerComponent();
+    // The play list of the open mix.
+    void setMixListComponent(IMixListComponent* list);
+    static IMixListComponent* getMixListComponent();
     // Reached through the computer library holder; null while it or the view is missing.
     static ILibraryComponent* getComputerLibraryComponent();
     static IComputerTrackLibraryComponent* getComputerTrackLibraryComponent();
@@ -73,6 +81,7 @@ private:
     juce::StringArray commandLineArguments;
     std::atomic<ProgressPoolInterface*> progressPool{nullptr};
     std::atomic<iTunesImportManager*> iTunesImport{nullptr};
+    std::atomic<MixExportManager*> mixExporter{nullptr};
     IVantrelleComponent* vantrelleComponent = nullptr;
     std::atomic<ISequencerComponent*> mixSequencer{nullptr};
     std::atomic<ISequencerComponent*> playerSequencer{nullptr};
@@ -80,4 +89,5 @@ private:
     std::atomic<IDeviceLibraryHolderComponent*> deviceLibraryHolder{nullptr}; // also the firmware job's
     IMixComponent* mixPanel = nullptr;
     IPlayerComponent* playerPanel = nullptr;
+    IMixListComponent* mixList = nullptr;
 };

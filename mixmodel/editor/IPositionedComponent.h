@@ -21,6 +21,8 @@ public:
         reverseItem = 32,
         loopItem = 64,
         ignoreItem = 128,
+        cueItem = 256,
+        markerItem = 512,
     };
 
     virtual ~IPositionedComponent() = default;

@@ -25,6 +25,8 @@ public:
     virtual bool isPlaying() = 0;
     virtual void setPlaying(bool playing) = 0;
     virtual void adjustVolume(float delta) = 0;
+    // While held, the view does not glide with the play position; a press on a block holds it.
+    virtual void setHoldScroll(bool hold) = 0;
     // Brings the tool blocks of one kind (IPositionedComponent::Type) in front of the others.
     virtual void bringTypeToFront(int type) = 0;
     // The cue button pressed and released.

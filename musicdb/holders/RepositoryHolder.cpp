@@ -106,6 +106,13 @@ MusicRepository* RepositoryHolder::getDeviceRepository()
     return holder.device.get();
 }
 
+bool RepositoryHolder::hasDeviceRepository()
+{
+    auto& holder = *getInstance();
+    std::lock_guard guard(holder.mutex);
+    return holder.device != nullptr;
+}
+
 void RepositoryHolder::setUpgradeHook(UpgradeHook hook)
 {
     auto& holder = *getInstance();
@@ -127,20 +134,63 @@ bool RepositoryHolder::upgradeDeviceRepository()
 
 void RepositoryHolder::flushDeviceRepository()
 {
-    auto& holder = *getInstance();
-    std::lock_guard guard(holder.mutex);
-    if (holder.device != nullptr)
-        holder.device->flush();
+    getInstance()->finishDevice(false);
 }
 
 void RepositoryHolder::closeDeviceRepository()
 {
+    getInstance()->finishDevice(true);
+}
+
+void RepositoryHolder::setDeviceFlushHook(DeviceFlushHook hook)
+{
     auto& holder = *getInstance();
     std::lock_guard guard(holder.mutex);
-    if (holder.device == nullptr)
+    holder.deviceFlushHook = std::move(hook);
+}
+
+void RepositoryHolder::finishDevice(bool close)
+{
+    std::lock_guard guard(mutex);
+    if (device == nullptr)
         return;
-    flushBeforeClosing(*holder.device);
-    holder.device.reset();
+    if (deviceHookRunning)
+    {
+        postponedFlush = true;
+        postponedClose = postponedClose || close;
+        return;
+    }
+    if (deviceFlushHook)
+    {
+        deviceHookRunning = true;
+        postponedFlush = postponedClose = false;
+        try
+        {
+            deviceFlushHook(*device);
+        }
+        catch (...)
+        {
+            // What was asked for during the hook still happens; the hook's failure goes on.
+            deviceHookRunning = false;
+            if (postponedFlush)
+                flushAndCloseDevice(postponedClose);
+            throw;
+        }
+        deviceHookRunning = false;
+        close = close || postponedClose;
+    }
+    flushAndCloseDevice(close);
+}
+
+void RepositoryHolder::flushAndCloseDevice(bool close)
+{
+    if (!close)
+    {
+        device->flush();
+        return;
+    }
+    flushBeforeClosing(*device);
+    device.reset();
 }
 
 juce::String RepositoryHolder::getComputerMusicDbPath()

@@ -23,6 +23,8 @@ public:
     static bool hasComputerRepository();
     // Throws DatabaseErrorException without a connected device or when its database is not current.
     static MusicRepository* getDeviceRepository();
+    // Whether the device library is open now.
+    static bool hasDeviceRepository();
     static void flushDeviceRepository();
     static void closeDeviceRepository();
 
@@ -42,6 +44,13 @@ public:
     // the library is current afterwards. False without a hook.
     static bool upgradeDeviceRepository();
 
+    // Called with the open device library before each flush and close of it (not when the holder is
+    // deleted at exit); the device link above this layer sets it at start-up. A flush or close asked
+    // for while the hook runs (from a message loop inside it) waits until the hook has returned, and
+    // the hook is not run again for it.
+    using DeviceFlushHook = std::function<void(MusicRepository& device)>;
+    static void setDeviceFlushHook(DeviceFlushHook hook);
+
     ~RepositoryHolder() override;
 
     JUCE_DECLARE_SINGLETON(RepositoryHolder, false)
@@ -49,10 +58,18 @@ public:
 private:
     RepositoryHolder() = default;
 
+    // The hook, then the flush and, when asked for (now or while the hook ran), the close.
+    void finishDevice(bool close);
+    void flushAndCloseDevice(bool close);
+
     std::recursive_mutex mutex;
     std::unique_ptr<MusicRepository> computer;
     lite::signals::ScopedConnection computerRebase; // returning volumes take back their tracks
     std::unique_ptr<MusicRepository> device;
     const IDeviceLocation* deviceLocation = nullptr;
     UpgradeHook upgradeHook;
+    DeviceFlushHook deviceFlushHook;
+    bool deviceHookRunning = false;
+    bool postponedFlush = false;
+    bool postponedClose = false;
 };

@@ -1,39 +1,26 @@
 #include "musicdb/upgrade/TrackContentFiles.h"
 
 #include "foundation/files/CacheFiles.h"
+#include "foundation/files/PathInside.h"
 #include "foundation/logging/Logger.h"
 #include "musicdb/upgrade/UpgradeStep.h"
-
-#include <filesystem>
 
 namespace
 {
 const juce::String deviceTrackFolder = "/vrdb_tracks/";
 constexpr int contentBufferSize = 32768;
 constexpr int analysisResultKind = 0;
-
-std::string lexicallyNormal(const juce::String& path)
-{
-    return std::filesystem::path(path.toStdString()).lexically_normal().string();
-}
-
-bool isInside(const std::string& path, std::string folder)
-{
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0;
-}
 } // namespace
 
 std::optional<juce::File> deviceContentFile(const juce::String& deviceFolder, const juce::String& location)
 {
-    const std::string joined = lexicallyNormal(deviceFolder + location.substring(deviceTrackFolder.length()));
-    if (!isInside(joined, lexicallyNormal(deviceFolder)))
+    const juce::String joined = lexicallyNormalPath(deviceFolder + location.substring(deviceTrackFolder.length()));
+    if (!isInside(joined, deviceFolder))
     {
         logWarning("Upgrade: skipped the structured content of a track outside the device folder: " + location);
         return std::nullopt;
     }
-    return juce::File(juce::String(joined));
+    return juce::File(joined);
 }
 
 std::optional<juce::File> computerContentFile(const juce::String& location)

@@ -241,6 +241,12 @@ TEST_F(AnalyzerQueueThreads, DestroyingTheQueueUnderLoadStopsADecodingThreadProm
 // already running several tasks per core.
 TEST_F(AnalyzerQueueThreads, TheStopIsPromptWhenTheShareCannotBeRaised)
 {
+#if defined(__SANITIZE_THREAD__)
+    // The bound is a wall-clock one at the weakest share; the thread sanitizer's slow-down, beside the
+    // pass's other suites, decides it rather than the stop. The normal build keeps the bound; the raised
+    // case above still runs here for races.
+    GTEST_SKIP() << "a wall-clock bound of the normal build";
+#endif
     double recentLoad = 0.0;
     std::ifstream("/proc/loadavg") >> recentLoad;
     if (recentLoad > 2.0 * std::max(1u, std::thread::hardware_concurrency()))

@@ -259,3 +259,33 @@ TEST_F(LookAndFeelTest, ComboBoxArrowButtonShowsTheDownArrowInGrey)
     EXPECT_FALSE(arrow.isEmpty());
     box.setLookAndFeel(nullptr);
 }
+
+TEST_F(LookAndFeelTest, ASlidersZeroPropertyIsMarkedAcrossItsGrooveAtThatPositionAlongTheTrack)
+{
+    const juce::Colour mark(0xff808080), background(0xff101010);
+    const struct
+    {
+        juce::Slider::SliderStyle style;
+        juce::Rectangle<int> track;
+        juce::Point<int> quarter; // a quarter of the way from the minimum, in the groove
+        juce::Point<int> besides;
+    } cases[]{
+        {juce::Slider::LinearHorizontal, {10, 0, 180, 20}, {10 + 45, 10}, {10 + 46, 10}},
+        {juce::Slider::LinearVertical, {0, 10, 20, 180}, {9, 10 + 135}, {9, 10 + 134}},
+    };
+    for (const auto& c : cases)
+    {
+        juce::Slider slider(c.style, juce::Slider::NoTextBox);
+        const auto draw = [&] {
+            return probes::drawn(200, 200, background, [&](juce::Graphics& g) {
+                look.drawLinearSliderBackground(g, c.track.getX(), c.track.getY(), c.track.getWidth(),
+                                                c.track.getHeight(), 0.0f, 0.0f, 0.0f, c.style, slider);
+            });
+        };
+        EXPECT_NE(draw().getPixelAt(c.quarter.x, c.quarter.y), mark) << "no mark without the property";
+        slider.getProperties().set("Zero", 0.25);
+        const auto image = draw();
+        EXPECT_EQ(image.getPixelAt(c.quarter.x, c.quarter.y), mark) << c.style;
+        EXPECT_NE(image.getPixelAt(c.besides.x, c.besides.y), mark) << "one pixel wide";
+    }
+}

@@ -25,6 +25,24 @@ inline void letMessagesRun(int milliseconds = 300)
     runMessagesUntil([] { return false; }, milliseconds);
 }
 
+// A left-button drag from one point of the window to another in four steps, letting the window see
+// each, as a hand would.
+inline void dragInSteps(const std::string& window, juce::Point<int> from, juce::Point<int> to)
+{
+    xtools::mouseMove(window, from.x, from.y);
+    letMessagesRun(100);
+    xtools::buttonDown();
+    letMessagesRun(100);
+    for (int step = 1; step <= 4; ++step)
+    {
+        const auto at = from + (to - from) * step / 4;
+        xtools::mouseMove(window, at.x, at.y);
+        letMessagesRun(100);
+    }
+    xtools::buttonUp();
+    letMessagesRun(300);
+}
+
 // The program's look as the default for the windows made while this lives.
 class DefaultLook
 {

@@ -1,14 +1,9 @@
 #include "exchange/device/DeviceCommunication.h"
 #include "musicdb/holders/RepositoryHolder.h"
+#include "tests/exchange/support/LoopVolume.h"
 #include "tests/support/ToolRunner.h"
 
 #include <gtest/gtest.h>
-
-#include <sched.h>
-#include <sys/mount.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 namespace
 {
@@ -32,33 +27,6 @@ private:
     osal::ProcMountTable system;
     juce::String loopRoot;
 };
-
-// Mounts happen in a mount namespace of this test process's own, so nothing outside sees them and
-// they end with the process.
-bool enterPrivateMountNamespace()
-{
-    return getuid() == 0 && unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-}
-
-// An image laid out as the device, mounted through a loop device: vfat as the device has, ext2 where
-// the kernel has no vfat.
-bool mountDeviceImage(const juce::File& image, const juce::File& mountPoint)
-{
-    mountPoint.createDirectory();
-    for (const auto& format : std::vector<std::vector<std::string>>{{"mkfs.vfat"}, {"mkfs.ext2", "-q", "-F"}})
-    {
-        image.deleteFile();
-        image.create();
-        std::filesystem::resize_file(image.getFullPathName().toStdString(), 8 << 20);
-        auto arguments = format;
-        arguments.push_back(image.getFullPathName().toStdString());
-        if (runToolQuietly(arguments[0], {arguments.begin() + 1, arguments.end()})
-            && runToolQuietly("mount", {"-o", "loop", image.getFullPathName().toStdString(),
-                                        mountPoint.getFullPathName().toStdString()}))
-            return true;
-    }
-    return false;
-}
 
 bool isInMountInfo(const juce::String& mountPoint)
 {

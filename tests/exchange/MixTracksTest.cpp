@@ -3,6 +3,7 @@
 #include "mixmodel/document/MixDocument.h"
 #include "musicdb/holders/RepositoryHolder.h"
 #include "musicdb/repository/MusicRepository.h"
+#include "tests/exchange/support/StoredMix.h"
 #include "tests/support/ToolRunner.h"
 
 #include <gtest/gtest.h>
@@ -45,16 +46,7 @@ protected:
         MixDocument document("origin");
         for (const auto id : trackIds)
             addClip(document, id);
-        tl::MixMd record;
-        record.name = "Mix " + juce::String(library.getMixCount() + 1);
-        const auto mixId = library.insertMix(record);
-        const MusicRepository::WriteLock lock(library);
-        ScopedTransaction transaction(library);
-        auto blob = library.createMixContentBlob(lock, transaction, mixId, document.measureBlobSize());
-        EXPECT_EQ(document.saveToBlob(*blob), "");
-        blob.reset();
-        transaction.commit();
-        return mixId;
+        return storeMixDocument(library, document, "Mix " + juce::String(library.getMixCount() + 1));
     }
 
     juce::int64 storeCase(const std::vector<juce::int64>& trackIds)

@@ -169,6 +169,59 @@ TEST(WorkerPoolThreads, DestructionStopsRunningJobsAndDeletesWaitingOnes)
     EXPECT_FALSE(waitingRan);
 }
 
+TEST(WorkerPoolThreads, RemovingAllJobsInterruptsTheRunningOneAndDeletesTheQueued)
+{
+    workers::WorkerPool pool(1, 10s);
+    juce::WaitableEvent started;
+    std::atomic<bool> runningDeleted{false}, queuedDeleted{false};
+    pool.addJob(new FunctionJob(
+                    [&](FunctionJob& job) {
+                        started.signal();
+                        while (!job.shouldExit())
+                            std::this_thread::yield();
+                        return juce::ThreadPoolJob::jobNeedsRunningAgain; // asked to exit: not run again
+                    },
+                    &runningDeleted),
+                true);
+    pool.addJob(new FunctionJob([](FunctionJob&) { return juce::ThreadPoolJob::jobHasFinished; }, &queuedDeleted), true);
+    ASSERT_TRUE(started.wait(5000));
+    EXPECT_EQ(pool.getNumJobs(), 2);
+
+    EXPECT_TRUE(pool.removeAllJobs(true, 5000ms));
+    EXPECT_TRUE(queuedDeleted);
+    EXPECT_TRUE(eventually([&] { return runningDeleted.load(); }));
+    EXPECT_EQ(pool.getNumJobs(), 0);
+}
+
+TEST(WorkerPoolThreads, RemovingWithoutInterruptGivesUpWaitingAfterTheTimeout)
+{
+    workers::WorkerPool pool(1, 10s);
+    Gate gate;
+    pool.addJob(gate.job(), true);
+    ASSERT_TRUE(gate.entered.wait(5000));
+    EXPECT_FALSE(pool.removeAllJobs(false, 20ms)) << "the running job was not asked to stop";
+    gate.released.signal();
+    EXPECT_TRUE(pool.waitForFirstJobToFinish(5000ms));
+    EXPECT_EQ(pool.getNumJobs(), 0);
+}
+
+TEST(WorkerPoolThreads, WaitingForTheFirstJobEndsWhenItEndsNotTheOthers)
+{
+    workers::WorkerPool pool(1, 10s);
+    Gate first, second;
+    pool.addJob(first.job(), true);
+    pool.addJob(second.job(), true);
+    ASSERT_TRUE(first.entered.wait(5000));
+    EXPECT_FALSE(pool.waitForFirstJobToFinish(20ms));
+    first.released.signal();
+    EXPECT_TRUE(pool.waitForFirstJobToFinish(5000ms));
+    ASSERT_TRUE(second.entered.wait(5000));
+    EXPECT_EQ(pool.getNumJobs(), 1) << "the second job still runs";
+    second.released.signal();
+    EXPECT_TRUE(pool.waitForFirstJobToFinish(5000ms));
+    EXPECT_TRUE(pool.waitForFirstJobToFinish(0ms)) << "an empty pool has nothing to wait for";
+}
+
 TEST(WorkerPoolThreads, ProcessPoolRunsJobs)
 {
     workers::WorkerPool& pool = getWorkerThreadPool();

@@ -4,16 +4,21 @@
 #include "mixmodel/editor/ISequencerComponent.h"
 
 // A sequencer that never plays: the transport and document operations do nothing, for fakes that
-// only answer which clips and which layout they hold.
-class IdleSequencer : public ISequencerComponent
+// only answer which clips and which layout they hold. Interface is the sequencer kind it stands in
+// for (ISequencerComponent or one of its subclasses).
+template <typename Interface>
+class IdleSequencerOf : public Interface
 {
 public:
     PositionAudioProcess* getStreamProcess() override { return nullptr; }
     bool isPlaying() override { return false; }
     void setPlaying(bool) override {}
     void adjustVolume(float) override {}
+    void setHoldScroll(bool) override {}
     void bringTypeToFront(int) override {}
     void cue() override {}
     void returnToCue() override {}
     void setDocument(std::unique_ptr<MixDocument>) override {}
 };
+
+using IdleSequencer = IdleSequencerOf<ISequencerComponent>;

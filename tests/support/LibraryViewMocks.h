@@ -122,6 +122,21 @@ public:
     MOCK_METHOD(void, languageChanged, (), (override));
 };
 
+class MockMixListComponent : public IMixListComponent
+{
+public:
+    MOCK_METHOD(int, getNumSelectedRows, (), (override));
+    MOCK_METHOD(void, selectAll, (), (override));
+    MOCK_METHOD(void, deselectAll, (), (override));
+    MOCK_METHOD(void, deleteSelected, (), (override));
+    MOCK_METHOD(bool, canDeleteSelected, (), (override));
+    MOCK_METHOD(void, revealSelectedTrackFile, (), (override));
+    MOCK_METHOD(void, editSelectedTracksInfo, (), (override));
+    MOCK_METHOD(void, languageChanged, (), (override));
+    MOCK_METHOD(void, dropFileOnContent, (const juce::File&), (override));
+    MOCK_METHOD(void, updatePublishButton, (bool), (override));
+};
+
 class MockPlayerComponent : public IPlayerComponent
 {
 public:

@@ -6,6 +6,7 @@
 #include <boost/asio/write.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <istream>
 #include <sstream>
 
@@ -74,6 +75,41 @@ void LoopbackHttpServer::stop()
     acceptor.close(ignored);
 }
 
+void LoopbackHttpServer::readBody(tcp::socket& socket, Request& request, size_t alreadyRead)
+{
+    size_t chunkBytes;
+    int pauseMs;
+    bool keep;
+    {
+        const std::lock_guard guard(mutex);
+        chunkBytes = bodyChunkBytes;
+        pauseMs = bodyPauseMs;
+        keep = keepBodies;
+    }
+    const size_t length = request.headers.count("content-length") ? std::stoul(request.headers["content-length"]) : 0;
+    request.bodyLength = alreadyRead;
+    if (!keep)
+        request.body.clear();
+    std::string chunk(chunkBytes, '\0');
+    while (request.bodyLength < length)
+    {
+        const size_t read = asio::read(socket, asio::buffer(chunk.data(), std::min(chunkBytes, length - request.bodyLength)));
+        request.bodyLength += read;
+        if (keep)
+            request.body.append(chunk, 0, read);
+        if (pauseMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+    }
+}
+
+void LoopbackHttpServer::readBodies(size_t chunkBytes, int pauseMs, bool keep)
+{
+    const std::lock_guard guard(mutex);
+    bodyChunkBytes = std::max<size_t>(chunkBytes, 1);
+    bodyPauseMs = pauseMs;
+    keepBodies = keep;
+}
+
 void LoopbackHttpServer::answer(Script newScript)
 {
     const std::lock_guard guard(mutex);
@@ -121,13 +157,7 @@ void LoopbackHttpServer::serve(tcp::socket& socket)
     request.body = received.substr(headSize);
     if (lowerCase(request.headers["expect"]) == "100-continue")
         asio::write(socket, asio::buffer(std::string("HTTP/1.1 100 Continue\r\n\r\n")));
-    const size_t length = request.headers.count("content-length") ? std::stoul(request.headers["content-length"]) : 0;
-    if (request.body.size() < length)
-    {
-        std::string rest(length - request.body.size(), '\0');
-        asio::read(socket, asio::buffer(rest));
-        request.body += rest;
-    }
+    readBody(socket, request, request.body.size());
     Script current;
     {
         const std::lock_guard guard(mutex);

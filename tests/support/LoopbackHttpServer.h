@@ -25,6 +25,7 @@ public:
     {
         std::string method, path, query, body;
         std::map<std::string, std::string> headers; // names in lower case
+        size_t bodyLength = 0;                      // also when the body is not kept
     };
     struct Reply
     {
@@ -40,6 +41,9 @@ public:
 
     void answer(Script script);
     void answerWith(const std::string& body) { answer([body](const Request&) { return Reply{200, body}; }); }
+    // How later bodies are read: chunkBytes at a time with pauseMs after each (a slow peer), and
+    // kept in Request::body or, for bodies too large to hold, only counted. At first: at once, kept.
+    void readBodies(size_t chunkBytes, int pauseMs, bool keep);
     // Stops listening: later connections are refused.
     void stop();
 
@@ -51,12 +55,16 @@ public:
 private:
     void acceptNext();
     void serve(boost::asio::ip::tcp::socket& socket);
+    void readBody(boost::asio::ip::tcp::socket& socket, Request& request, size_t alreadyRead);
 
     boost::asio::io_context context;
     boost::asio::ip::tcp::acceptor acceptor;
     int listeningPort = 0;
     mutable std::mutex mutex;
     Script script;
+    size_t bodyChunkBytes = 1 << 20;
+    int bodyPauseMs = 0;
+    bool keepBodies = true;
     std::vector<Request> recorded;
     std::thread thread;
 };

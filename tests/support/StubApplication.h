@@ -5,16 +5,19 @@
 #include <string>
 #include <vector>
 
-// An application object for tests that need one: it carries a version and keeps what reaches its
-// unhandled-exception report.
+// An application object for tests that need one: it carries a version and a name (the program's
+// short name unless given) and keeps what reaches its unhandled-exception report.
 class StubApplication : public juce::JUCEApplicationBase
 {
 public:
-    explicit StubApplication(juce::String version = "0") : version(std::move(version)) {}
+    explicit StubApplication(juce::String version = "0", juce::String name = "Vantrelle")
+        : version(std::move(version)), name(std::move(name))
+    {
+    }
 
     std::vector<std::string> reports;
 
-    const juce::String getApplicationName() override { return "Vantrelle"; }
+    const juce::String getApplicationName() override { return name; }
     const juce::String getApplicationVersion() override { return version; }
     bool moreThanOneInstanceAllowed() override { return true; }
     void initialise(const juce::String&) override {}
@@ -30,4 +33,5 @@ public:
 
 private:
     juce::String version;
+    juce::String name;
 };

@@ -17,6 +17,7 @@
 #include "webservice/credentials/ProtectedText.h"
 #include "webservice/errors/WebServiceExceptions.h"
 #include "webservice/requests/WebRequest.h"
+#include "webservice/signin/SignInDialog.h"
 #include "webservice/startup/VantStartUpData.h"
 
 #include <limits>
@@ -99,7 +100,10 @@ Communication::~Communication()
 void Communication::saveSettings()
 {
     auto& settings = settings::getUserSettings();
-    settings.setValue(settings::keys::password, web::protectText(password));
+    if (rememberPassword)
+        settings.setValue(settings::keys::password, web::protectText(password));
+    else
+        settings.removeValue(settings::keys::password);
     settings.setValue(settings::keys::userName, userName);
     settings.setValue(settings::keys::savedVersion, savedVersion);
 }
@@ -177,6 +181,12 @@ int Communication::requestSignIn()
     if (reason == "unsupportedClientVersion")
         throw UnsupportedClientVersionException(__FILE__, __LINE__);
     throwUnexpectedSignInReply(*root);
+}
+
+bool Communication::showSignInDialog()
+{
+    SignInDialog dialog;
+    return dialog.runModalLoop() == 1;
 }
 
 void Communication::setCredentials(const juce::String& newUserName, const juce::String& newPassword)

@@ -27,7 +27,13 @@ public:
     // refuses this client. The user has been told in every case but 0. Only the start-up data's
     // ResourceErrorException leaves it.
     int signIn();
+    // Runs the sign-in dialog modally; true when it ended through Login (the caller still checks
+    // isSignedIn: a refused client also ends it so).
+    bool showSignInDialog();
     void setCredentials(const juce::String& newUserName, const juce::String& newPassword);
+    // Whether the password is saved at exit (the user name always is); unset, it lives only for
+    // this session. Set from the sign-in dialog's remember box; a password read at start is kept.
+    void setRememberPassword(bool remember) { rememberPassword = remember; }
     // Forgets both credentials and the sign-in.
     void signOut();
     bool isSignedIn() const { return signedIn; }
@@ -77,16 +83,17 @@ private:
     int requestSignIn();
     void saveSettings();
 
+    bool isFirmwareUpgradeNeeded(const juce::String& version) const;
+    void offerFirmwareUpgrade(const juce::String& version, const juce::String& sessionId);
+    bool downloadFirmware(const juce::URL& address, const juce::File& package);
+    void reportFirmwareEvent(const char* eventName, const juce::String& version, const juce::String& sessionId);
+
     juce::String password;
     juce::String userName;
     juce::String savedVersion;
     juce::int32 licenceId = 0;
     bool signedIn = false;
-
-    bool isFirmwareUpgradeNeeded(const juce::String& version) const;
-    void offerFirmwareUpgrade(const juce::String& version, const juce::String& sessionId);
-    bool downloadFirmware(const juce::URL& address, const juce::File& package);
-    void reportFirmwareEvent(const char* eventName, const juce::String& version, const juce::String& sessionId);
+    bool rememberPassword = true;
 
     bool checkingDeviceFirmware = false;
     DownloadProgressDialog* runningDownload = nullptr;

@@ -38,7 +38,13 @@ struct RequantisedLevels
     std::vector<float> values;
 };
 
-const RequantisedLevels requantisedLevels;
+// Built by the first layer I frame, not as the module loads: 256 KB that a process decoding other
+// layers would fill for nothing at start-up.
+const RequantisedLevels& requantisedLevels()
+{
+    static const RequantisedLevels levels;
+    return levels;
+}
 
 float requantised(const float* levels, unsigned sample, int nb)
 {
@@ -62,12 +68,13 @@ int L1Decoder::decodeFrame(MpegBitReader* bits, const quellor::MpegHeader* heade
 
     float scale[2][32] = {};
     const float* levels[2][32] = {};
+    const RequantisedLevels& tables = requantisedLevels();
     for (int sb = 0; sb < 32; ++sb)
         for (int ch = 0; ch < channels; ++ch)
             if (allocation[ch][sb] != 0)
             {
                 scale[ch][sb] = layer12ScaleFactors[bits->read(6)];
-                levels[ch][sb] = requantisedLevels.of(allocation[ch][sb] + 1);
+                levels[ch][sb] = tables.of(allocation[ch][sb] + 1);
             }
 
     // Subbands without allocation stay 0 in every batch.

@@ -76,10 +76,12 @@ protected:
     AnalyserProgressGui() { VantrelleHolder::getInstance()->setProgressPoolComponent(&pool); }
     ~AnalyserProgressGui() override { VantrelleHolder::getInstance()->setProgressPoolComponent(nullptr); }
 
+    // A minute of noise: a track takes the analyser long enough that each count reaches the tab on
+    // its own (updates that come faster are merged into one).
     void addNoiseTrack(const juce::String& name)
     {
         const auto file = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(name);
-        runTool("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", file.getFullPathName().toStdString(), "synth", "4",
+        runTool("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", file.getFullPathName().toStdString(), "synth", "60",
                         "pinknoise", "vol", "0.5"});
         auto track = makeTrack(name);
         track.location = file.getFullPathName();

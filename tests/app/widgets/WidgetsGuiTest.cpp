@@ -4,6 +4,7 @@
 #include "app/widgets/DraggableTextButton.h"
 #include "app/widgets/VantTextButton.h"
 #include "app/widgets/VantTextEditor.h"
+#include "tests/app/ProbeWindow.h"
 #include "tests/app/widgets/WidgetFixture.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/ProgramUnderTest.h"
@@ -93,23 +94,6 @@ protected:
     }
 
     static std::filesystem::path screenshot() { return std::filesystem::path(std::getenv("HOME")) / "widgets.png"; }
-
-    // A drag that lets the window see every step, as a hand would.
-    void dragInSteps(const std::string& id, juce::Point<int> from, juce::Point<int> to)
-    {
-        xtools::mouseMove(id, from.x, from.y);
-        letMessagesRun(100);
-        xtools::buttonDown();
-        letMessagesRun(100);
-        for (int step = 1; step <= 4; ++step)
-        {
-            const auto at = from + (to - from) * step / 4;
-            xtools::mouseMove(id, at.x, at.y);
-            letMessagesRun(100);
-        }
-        xtools::buttonUp();
-        letMessagesRun(300);
-    }
 };
 } // namespace
 
@@ -138,11 +122,11 @@ TEST_F(WidgetsGui, DraggedToolButtonHandsItsNameToTheDropTargetUnlessItIsNotDrag
     letMessagesRun();
     const auto id = windowId();
 
-    dragInSteps(id, {95, 58}, {250, 75});
+    probe_window::dragInSteps(id, {95, 58}, {250, 75});
     EXPECT_FALSE(window.cut.isDragging());
     EXPECT_TRUE(window.target.dropped.isEmpty()) << "CUT is not draggable";
 
-    dragInSteps(id, {35, 58}, {250, 75});
+    probe_window::dragInSteps(id, {35, 58}, {250, 75});
     EXPECT_EQ(window.target.dropped, juce::StringArray{"LOOP"});
 }
 

@@ -144,10 +144,11 @@ TEST(LinearResampling, AKernelWhoseRatioWasNeverSetFiltersFully)
     unset->process(&source, 300.0, 1.0, 1.0, filtered.left.data(), filtered.right.data(), 512, true);
     const auto copied = atFileRate.render(300.0, 1.0, 512, true);
 
-    std::vector<float> expected = copied.left;
+    std::vector<float> left = copied.left, right = copied.right;
     LowSpeedHighPass highPass;
-    highPass.process(expected.data(), 512, 0, 0.0f);
-    EXPECT_EQ(filtered.left, expected);
+    highPass.process(left.data(), right.data(), 512, 0.0f);
+    EXPECT_EQ(filtered.left, left);
+    EXPECT_EQ(filtered.right, right);
 }
 
 // Random positions and speeds, forward and reverse, against a plain-Python reading of the rule.

@@ -32,6 +32,7 @@ public:
     {
         deviceDropped.push_back(description + " at " + juce::String(x) + "," + juce::String(y));
     }
+    IMixListComponent* getMixListComponent() override { return mixList; }
     void unhandledException(const std::exception* e, const juce::String& sourceFile, int line) override
     {
         reported.push_back({e != nullptr ? e->what() : "", sourceFile, line});
@@ -42,6 +43,7 @@ public:
     std::vector<juce::int64> librarySelection;
     std::vector<juce::int64> caseSelection;
     bool deviceConnected = false;
+    IMixListComponent* mixList = nullptr;
 
     std::vector<juce::String> mixListAdded;
     std::vector<juce::String> caseListAdded;
