@@ -93,6 +93,9 @@ TEST_F(FirmwareInstallation, AZipIsUnpackedTheDeviceRebootsAndTheVersionIsSaved)
     EXPECT_EQ(link->getFirmwareVersion(), "1.30");
     ASSERT_EQ(boxes.shown.back().title, "firmware_updated_succesfully_title");
     EXPECT_EQ(boxes.shown.back().icon, MessageBoxIcon::none);
+    ASSERT_FALSE(deviceFolder().getChildFile("music.db").exists());
+    for (const auto& box : boxes.shown)
+        EXPECT_NE(box.title, juce::translate("upgrade_database")) << "a device without a library has none to upgrade";
     link.reset();
     EXPECT_EQ(settings::getUserSettings().getValue(settings::keys::savedFirmwareVersion), "1.30");
 }

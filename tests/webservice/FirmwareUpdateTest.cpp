@@ -50,7 +50,7 @@ public:
 
     int runDialog(juce::NativeDialog& dialog, const DialogResource& resource) override
     {
-        if (resource.name != "IDD_PROGRESS_DIALOG" || !answers.empty())
+        if (juce::String(resource.name) != "IDD_PROGRESS_DIALOG" || !answers.empty())
             return RecordingMessageBoxes::runDialog(dialog, resource);
         shown.push_back({Kind::dialog, MessageBoxIcon::none, {}, resource.name});
         JobWindow window(resource, dialog, whileProgressOpen);

@@ -34,13 +34,6 @@ bool isSafeFileNamePart(const juce::String& version)
     return version.isNotEmpty() && !version.contains("..")
            && version.containsOnly("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._-");
 }
-
-// Ends its scope with the flag cleared, however the scope is left.
-struct ClearedOnExit
-{
-    bool& flag;
-    ~ClearedOnExit() { flag = false; }
-};
 } // namespace
 
 void Communication::getLatestFirmwareVersion(juce::String& version, juce::String& sessionId)
@@ -74,8 +67,7 @@ void Communication::checkDeviceFirmware()
 {
     if (checkingDeviceFirmware)
         return;
-    checkingDeviceFirmware = true;
-    const ClearedOnExit clear{checkingDeviceFirmware};
+    const juce::ScopedValueSetter<bool> checking(checkingDeviceFirmware, true);
     try
     {
         juce::String version, sessionId;
@@ -159,12 +151,7 @@ bool Communication::downloadFirmware(const juce::URL& address, const juce::File&
     if (output == nullptr)
         throw ConnectionErrorException(__FILE__, __LINE__).format("%s", "Could not create the firmware package");
     DownloadProgressDialog download(address, std::move(output));
-    runningDownload = &download;
-    struct Unregister
-    {
-        DownloadProgressDialog*& running;
-        ~Unregister() { running = nullptr; }
-    } unregister{runningDownload};
+    const juce::ScopedValueSetter<DownloadProgressDialog*> running(runningDownload, &download);
     download.run();
     return !download.wasCancelled();
 }
