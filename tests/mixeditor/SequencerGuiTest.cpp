@@ -99,8 +99,8 @@ TEST_F(SequencerOutputGui, AOneKilohertzClipPlaysThroughTheOutputUntilTheMuteBut
     ASSERT_TRUE(waitForBytes(bytesPerSecond + bytesPerSecond / 2));
 
     xtools::click(id, stripX + 1 + 8, -1 + 3 + 8); // the mute button's middle
-    const juce::int64 atClick = capture.getSize();
     ASSERT_TRUE(runMessagesUntil([&] { return output.mixVolume->mute.getRealValue(); }, 5000));
+    const juce::int64 atClick = capture.getSize(); // once the window has taken the click
     ASSERT_TRUE(waitForBytes(atClick + bytesPerSecond));
     output.stop();
 
