@@ -4,7 +4,7 @@
 #include "audioengine/events/EventBuffer.h"
 #include "audioengine/graph/AudioProcess.h"
 #include "audioengine/processes/VolumeAudioProcess.h"
-#include "audioengine/resampling/StereoResampler.h"
+#include "audioengine/playback/DeckRenderer.h"
 
 class MixDocument;
 
@@ -27,14 +27,9 @@ public:
     VolumeAudioProcess volume{"volume", -100.0f, 6.0f};
 
 private:
-    void renderClips(MixDocument& mix, AudioProcessBuffer& block);
-    void renderTransitions(MixDocument& mix);
-
     static constexpr double resamplerMaxRate = 16.0;
 
-    AudioProcessBuffer lanes[2];
-    StereoResampler resamplers[2] = {{false, resamplerMaxRate}, {false, resamplerMaxRate}};
-    AudioProcessBuffer scratch{2, blockSize};
+    DeckRenderer decks{resamplerMaxRate, blockSize};
     BlockContext blockContext;
     EventBuffer events;
 };

@@ -230,6 +230,8 @@ public:
     void loadByIds(bool asynchronous);
     // Decode requests of the clip's stream that the decoder thread has not answered yet.
     int getPendingDecodeRequests() const;
+    // The decoded-block cache of the opened track, where cue preloads go; null until the track is open.
+    vexolin::audioengine::CaterpillarBuffer* getCaterpillarBuffer() { return caterpillarBuffer.get(); }
     // Binds the lane's resampler before each render; without one the clip renders silence.
     void setStereoResampler(vexolin::audioengine::StereoResampler* r);
     // The first call loads the clip with realtime as its asynchronous flag (and may throw).

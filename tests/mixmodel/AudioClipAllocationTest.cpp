@@ -10,20 +10,6 @@
 
 #include <array>
 
-namespace
-{
-// The audio thread's side of the decoder's replies, recording nothing.
-struct ReplyDelivery : vexolin::audioengine::rtc::rtdecoder2rt::IRTDecoder2Rt
-{
-    void blockDecoded(const vexolin::audioengine::rtc::RTDecoderRequest* reply) override
-    {
-        vexolin::audioengine::CaterpillarStream::deliver(*reply);
-    }
-    void decoderStopped() override {}
-    void echoReply(std::int32_t) override {}
-};
-} // namespace
-
 // Streamed clips: the decoder thread answers while the test renders.
 class AudioClipAllocationThreads : public ClipLibrary
 {
@@ -56,7 +42,7 @@ protected:
     }
 
     streaming_test::DecoderThreadSession session;
-    ReplyDelivery delivery;
+    streaming_test::DeliveringReplies delivery;
     std::array<AudioClip, 2> clips;
     std::array<ClipLane, 2> lanes;
 };

@@ -177,6 +177,15 @@ struct ReplyRouter : rtc::rtdecoder2rt::IRTDecoder2Rt
     }
 };
 
+// The audio callback's side of "RTDecoder2Rt" that only hands each reply to its buffer, recording
+// nothing (for render loops that must not allocate).
+struct DeliveringReplies : rtc::rtdecoder2rt::IRTDecoder2Rt
+{
+    void blockDecoded(const rtc::RTDecoderRequest* reply) override { CaterpillarStream::deliver(*reply); }
+    void decoderStopped() override {}
+    void echoReply(std::int32_t) override {}
+};
+
 // The process's decoder thread for one test: started by the constructor, stopped by the
 // destructor through the stop message, as the audio callback stops it.
 class DecoderThreadSession

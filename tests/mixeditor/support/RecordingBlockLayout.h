@@ -7,6 +7,7 @@
 #include "mixeditor/timeline/PositionedComponent.h"
 #include "mixeditor/timeline/PositionedComponentContainer.h"
 #include "mixmodel/editor/IChannelLayoutComponent.h"
+#include "tests/support/IdleChannelLayout.h"
 #include "tests/support/IdleSequencer.h"
 
 #include <string>
@@ -16,7 +17,7 @@
 // calls, the scroll hold and the announcements it receives, finds blocks through the block registry,
 // and selects blocks on request. Registered as the mix sequencer while it lives. Its lane, a child
 // filling it, is where the tests put their blocks.
-class RecordingBlockLayout : public BlockLayout, public IdleSequencer, public IChannelLayoutComponent
+class RecordingBlockLayout : public BlockLayout, public IdleSequencer, public IdleChannelLayoutOf<IChannelLayoutComponent>
 {
 public:
     RecordingBlockLayout()
@@ -68,19 +69,8 @@ public:
     {
         return PositionedComponentContainer::getInstance()->findComponentForEvent(&event);
     }
-    bool addComponentForEvent(PositionedEvent*, PositionedEvent*) override { return false; }
-    bool removeComponent(IPositionedComponent*, bool) override { return false; }
-    bool removeComponentAt(int, bool) override { return false; }
     void sendLayoutChanged() override { calls.push_back("sendLayoutChanged"); }
-    std::vector<IPositionedComponent*> getSelection() override { return {}; }
     double getCachedLength() override { return 0.0; }
-    int getClipIndex(AudioClip*) override { return 0; }
-    void moveComponentTo(IPositionedComponent*, double) override {}
-    int getNumClips() override { return 0; }
-    bool arePreviewMarkersShown() override { return false; }
-    void setPreviewMarkersShown(bool) override {}
-    void collectComponents(int, int, std::vector<IPositionedComponent*>&) override {}
-    lite::signals::Connection connectTypeBroughtToFront(std::function<void(int)>) override { return {}; }
 
     juce::Component lane;
     bool editable = true;
