@@ -37,7 +37,9 @@ protected:
     {
         makeLink(); // the fresh library's holder learns the device link again
         juce::MessageManager::getInstance(); // this thread is the message thread
-        root = mountDevice(testing::UnitTest::GetInstance()->current_test_info()->name());
+        const juce::String name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        volumeFolder(name).deleteRecursively(); // a repeated test starts on an empty device
+        root = mountDevice(name);
         juce::LocalisedStrings::setCurrentMappings(new juce::LocalisedStrings(
             juce::File(VANTRELLE_TEST_SOURCE_DIR).getSiblingFile("Resources/languages/English.txt"), false));
         DatabaseFile::open(RepositoryHolder::getDeviceMusicDbPath(), MusicRepository::libraryFlags).reset();
