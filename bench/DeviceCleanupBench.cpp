@@ -1,6 +1,7 @@
 // The scan for device files that no track refers to, over a device track folder of 10,000 files of
 // which the device library refers to 9,000, in files per second; beside it `find TRACKFOLDER -type f`
 // with its lines counted (as `| wc -l` would), on the same tree, and the ratio of the two.
+#include "bench/BenchDevice.h"
 #include "bench/BenchFolder.h"
 #include "exchange/helpers/TrackFiles.h"
 #include "exchange/trackops/DeviceUnreferencedFilesDeleter.h"
@@ -17,17 +18,6 @@
 namespace
 {
 constexpr int fileCount = 10000, referencedCount = 9000, folderCount = 100;
-
-class BenchDevice : public IDeviceLocation
-{
-public:
-    explicit BenchDevice(juce::String folderPath) : folder(std::move(folderPath)) {}
-    bool isDeviceConnected() const override { return true; }
-    juce::String getDeviceFolderPath() const override { return folder; }
-
-private:
-    juce::String folder;
-};
 
 // A device volume whose track folder holds fileCount empty audio files in folderCount folders; the
 // device library refers to the first referencedCount of them.

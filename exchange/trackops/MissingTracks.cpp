@@ -98,32 +98,6 @@ juce::String absoluteOldPath(const juce::String& location)
     return roots.isEmpty() ? location : roots[0] + location;
 }
 
-// The chosen file for one library track, asked until it fits; nothing when the chooser was cancelled.
-std::optional<juce::String> chooseFileForTrack(const tl::TrackMd& track)
-{
-    const juce::String oldPath = absoluteOldPath(track.location);
-    for (;;)
-    {
-        const juce::File chosen = chooseFile(libraryTrackChooserTitle(track));
-        if (chosen == juce::File())
-            return std::nullopt;
-        if (!chosen.existsAsFile())
-            continue;
-        if (!sameExtension(oldPath, chosen))
-        {
-            warn("locate_not_same_file_type");
-            continue;
-        }
-        const juce::int64 difference = juce::int64(juce::int32(chosen.getSize())) - juce::int64(track.file_size);
-        if (std::abs(difference) > allowedSizeDifference)
-        {
-            warn("locate_not_same_file_size");
-            continue;
-        }
-        return chosen.getFullPathName();
-    }
-}
-
 // The chosen file for a clip whose track is not in the library; nothing when cancelled.
 std::optional<juce::String> chooseFileForClip(const juce::String& title, const juce::String& oldPath)
 {
@@ -243,6 +217,31 @@ void useTrackLocations(MixDocument& document, const std::vector<AudioClip*>& cli
             clip->setFilePath(track->location);
 }
 } // namespace
+
+std::optional<juce::String> chooseFileForTrack(const tl::TrackMd& track)
+{
+    const juce::String oldPath = absoluteOldPath(track.location);
+    for (;;)
+    {
+        const juce::File chosen = chooseFile(libraryTrackChooserTitle(track));
+        if (chosen == juce::File())
+            return std::nullopt;
+        if (!chosen.existsAsFile())
+            continue;
+        if (!sameExtension(oldPath, chosen))
+        {
+            warn("locate_not_same_file_type");
+            continue;
+        }
+        const juce::int64 difference = juce::int64(juce::int32(chosen.getSize())) - juce::int64(track.file_size);
+        if (std::abs(difference) > allowedSizeDifference)
+        {
+            warn("locate_not_same_file_size");
+            continue;
+        }
+        return chosen.getFullPathName();
+    }
+}
 
 bool locateMissingTracks(MusicRepository& repository, std::vector<juce::int64>& trackIds, bool tryOpening,
                          bool removeFailed)

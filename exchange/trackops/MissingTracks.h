@@ -1,8 +1,11 @@
 #pragma once
 
+#include "musicdb/records/TrackMd.h"
+
 #include <juce_core/juce_core.h>
 
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -27,6 +30,11 @@ bool relocateTrack(juce::int64 trackId, bool relocateRelated);
 // Asks for a new file for each track until one of the same extension and a size within 2000 bytes of
 // the stored one is chosen; false when the user cancelled a chooser.
 bool locateLibraryTracks(const std::vector<juce::int64>& trackIds, std::map<juce::int64, juce::String>& chosen);
+
+// Asks for the track's own audio file (the chooser titled with its title, artist and album) until one
+// of the same extension as its location and a size within 2000 bytes of its file_size is chosen,
+// warning about each misfit; nothing when the user cancelled the chooser.
+std::optional<juce::String> chooseFileForTrack(const tl::TrackMd& track);
 
 // Asks for a new file of the same extension for each (title, old path), then imports the chosen files
 // into the computer library and waits; false when the user cancelled. An import that could not run

@@ -32,33 +32,18 @@ protected:
         return id;
     }
 
-    static AudioClip& addClip(MixDocument& document, juce::int64 trackId)
-    {
-        auto* clip = new AudioClip("Clip");
-        clip->getLocalContext().setLibraryId(trackId);
-        document.getTracks().addProcess(clip);
-        return *clip;
-    }
-
     // A mix whose stored document holds one clip per track id, in that order.
     juce::int64 storeMix(const std::vector<juce::int64>& trackIds)
     {
         MixDocument document("origin");
         for (const auto id : trackIds)
-            addClip(document, id);
+            addClipOfTrack(document, id);
         return storeMixDocument(library, document, "Mix " + juce::String(library.getMixCount() + 1));
     }
 
     juce::int64 storeCase(const std::vector<juce::int64>& trackIds)
     {
-        tl::CaseMd record;
-        record.name = "Case " + juce::String(library.getCaseCount() + 1);
-        const auto caseId = library.insertCase(record);
-        const MusicRepository::WriteLock lock(library);
-        ScopedTransaction transaction(library);
-        library.addTracksToCase(lock, transaction, caseId, trackIds);
-        transaction.commit();
-        return caseId;
+        return storeCaseOfTracks(library, "Case " + juce::String(library.getCaseCount() + 1), trackIds);
     }
 
     static juce::String existingFile(const juce::String& name)
@@ -117,10 +102,10 @@ TEST_F(MixTracks, FuzzyIdsAreFilledOnlyWhereTheTitleIsEmpty)
 {
     const auto known = addTrack("Known", "/music/known.mp3");
     MixDocument document("origin");
-    auto& empty = addClip(document, known);
-    auto& named = addClip(document, known);
+    auto& empty = addClipOfTrack(document, known);
+    auto& named = addClipOfTrack(document, known);
     named.getGlobalContext().getFuzzyId().setTitle("Named");
-    auto& unknown = addClip(document, 999);
+    auto& unknown = addClipOfTrack(document, 999);
 
     fillClipFuzzyIds(document, library, false);
 
