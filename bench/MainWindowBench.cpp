@@ -39,6 +39,7 @@ std::unique_ptr<MusicRepository> makeLibrary(const juce::File& file, int tracks,
         tl::TrackMd track;
         track.title = "Track " + juce::String(n);
         track.artist = "Artist " + juce::String(n % 500);
+        track.discid = "/"; // on the root volume, which is always mounted
         track.location = "/music/missing/Track " + juce::String(n) + ".mp3";
         track.track_flags = n < missing ? trackflags::fileMissing : trackflags::analysed;
         library->insertTrack(transaction, track);
@@ -71,6 +72,8 @@ int main(int argc, char** argv)
     const int pairs = argc > 1 ? std::atoi(argv[1]) : 10;
     const juce::File folder = makeBenchFolder("main-window-bench");
     setenv("XDG_DATA_HOME", folder.getFullPathName().toRawUTF8(), 1);
+    // JUCE installs its X error handlers only for an application: mark the process as one.
+    juce::JUCEApplicationBase::createInstance = [] { return static_cast<juce::JUCEApplicationBase*>(nullptr); };
     juce::ScopedJuceInitialiser_GUI gui;
     VantrelleLookAndFeel look;
     juce::LookAndFeel::setDefaultLookAndFeel(&look);

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace
@@ -26,6 +27,9 @@ std::filesystem::path useFreshHome()
     for (const char* proxy : {"http_proxy", "https_proxy", "all_proxy"})
         setenv(proxy, "http://127.0.0.1:9", 1);
     setenv("no_proxy", "127.0.0.1,localhost", 1);
+    // The program opens the sound card when its window is built: ALSA's default plays into nothing
+    // (tests of the output write their own device here).
+    std::ofstream(home / ".asoundrc") << "pcm.!default { type null }\n";
     return home;
 }
 } // namespace
