@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/VantrelleComponent.h"
+#include "app/main/MainPanelFactory.h"
 #include "foundation/settings/SettingsKeys.h"
 #include "foundation/settings/UserSettings.h"
 
@@ -45,7 +46,7 @@ void MainWindow::closeButtonPressed()
 
 void MainWindow::createContent()
 {
-    setContentOwned(new VantrelleComponent(), false);
+    setContentOwned(new VantrelleComponent(getMainPanelFactory()), false);
     setResizable(true, false);
     setTitleBarHeight(titleBarHeight);
     setResizeLimits(1000, 530, 10000, 10000);

@@ -29,6 +29,8 @@ public:
 
     // Walks up from the component that holds the keyboard focus to the first main pane.
     virtual Pane getFocusedPane() = 0;
+    // The menus and command states are refreshed soon: a selection or the open document changed.
+    virtual void menuItemsChanged() = 0;
 
     virtual int getMixListNumSelectedRows() = 0;
     // Adds the tracks of a tracks description to the open mix.

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace
@@ -21,6 +22,14 @@ std::filesystem::path useFreshHome()
     setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
     setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
     setenv("TZ", "UTC", 1);
+    // Requests meant for any other machine (the program's own service addresses at start-up) end at a
+    // closed port of this one; the tests' loopback servers are reached directly.
+    for (const char* proxy : {"http_proxy", "https_proxy", "all_proxy"})
+        setenv(proxy, "http://127.0.0.1:9", 1);
+    setenv("no_proxy", "127.0.0.1,localhost", 1);
+    // The program opens the sound card when its window is built: ALSA's default plays into nothing
+    // (tests of the output write their own device here).
+    std::ofstream(home / ".asoundrc") << "pcm.!default { type null }\n";
     return home;
 }
 } // namespace

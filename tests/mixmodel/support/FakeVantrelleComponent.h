@@ -22,6 +22,7 @@ public:
     ~FakeVantrelleComponent() override { VantrelleHolder::getInstance()->setVantrelleComponent(nullptr); }
 
     Pane getFocusedPane() override { return focusedPane; }
+    void menuItemsChanged() override {}
     int getMixListNumSelectedRows() override { return mixListSelectedRows; }
     void addTracksToMixList(const juce::String& description) override { mixListAdded.push_back(description); }
     std::vector<juce::int64> getComputerTrackLibrarySelectedTrackIds() override { return librarySelection; }

@@ -1,0 +1,414 @@
+// The main window's content built over fake panels, in a window of the test's own under its display:
+// the build order, the layout and its painted edges, the two views, the stored settings, the focus
+// and delete dispatch, the command refreshes, the language change, quitting and the end of the
+// background work before the panels go.
+#include "app/VantrelleComponent.h"
+#include "app/commands/ApplicationCommandManagerAccess.h"
+#include "app/commands/CommandIds.h"
+#include "app/miniwindows/MiniWindowContainer.h"
+#include "app/progress/ProgressPoolComponent.h"
+#include "foundation/holders/GlobalParameterHolder.h"
+#include "foundation/holders/VantrelleHolder.h"
+#include "foundation/settings/SettingsKeys.h"
+#include "foundation/settings/UserSettings.h"
+#include "mixmodel/clip/ClipSwitches.h"
+#include "mixmodel/undo/JuceUndoManager.h"
+#include "tests/app/ProbeWindow.h"
+#include "tests/app/main/MainWindowFakes.h"
+#include "tests/support/ToolRunner.h"
+#include "tests/support/WindowTestProcess.h"
+
+#include <gtest/gtest.h>
+
+namespace main_component_gui
+{
+using namespace main_window_fakes;
+using probe_window::letMessagesRun;
+
+// The settings file's value for a key, as xmllint reads it.
+std::string storedSetting(const char* key)
+{
+    const auto value = runTool("xmllint", {"--xpath", std::string("string(//VALUE[@name='") + key + "']/@val)",
+                                           settings::userSettingsFile().getFullPathName().toStdString()});
+    return value.substr(0, value.find('\n'));
+}
+
+// Counts the command manager's questions about the shuffle command, which the shuffle button asks
+// whenever the command states are refreshed.
+class CountingVantrelleComponent : public VantrelleComponent
+{
+public:
+    using VantrelleComponent::VantrelleComponent;
+
+    void getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) override
+    {
+        if (id == commandids::shuffle)
+            ++shuffleQuestions;
+        VantrelleComponent::getCommandInfo(id, info);
+    }
+
+    int shuffleQuestions = 0;
+};
+
+// An edit that does nothing, to change the document through the undo manager.
+class NoEdit : public juce::UndoableAction
+{
+public:
+    bool perform() override { return true; }
+    bool undo() override { return true; }
+};
+
+class VantrelleComponentGui : public testing::Test
+{
+protected:
+    VantrelleComponentGui()
+    {
+        // The version check at start ends at a closed port of this machine (the tests' proxy).
+        setApplicationCommandManager(&commandManager);
+        settings::getUserSettings().setValue(settings::keys::importedSampleMix, true);
+    }
+
+    ~VantrelleComponentGui() override
+    {
+        window.reset();
+        main.reset();
+        setApplicationCommandManager(nullptr);
+    }
+
+    void build()
+    {
+        main = std::make_unique<CountingVantrelleComponent>(factory);
+        main->setBounds(0, 0, 1042, 695);
+        commandManager.setFirstCommandTarget(main.get());
+    }
+
+    // Shows the content in a window of its own and answers the window's id.
+    std::string show()
+    {
+        window = std::make_unique<probe_window::ProbeWindow>("Main component probe", juce::Rectangle<int>(40, 40, 1042, 695));
+        window->addAndMakeVisible(*main);
+        return window->show();
+    }
+
+    std::vector<juce::ImageButton*> imageButtons() const
+    {
+        std::vector<juce::ImageButton*> buttons;
+        for (auto* child : main->getChildren())
+            if (auto* button = dynamic_cast<juce::ImageButton*>(child))
+                buttons.push_back(button);
+        return buttons;
+    }
+
+    juce::ImageButton* shuffleButton(bool working) const
+    {
+        for (auto* button : imageButtons())
+            if ((button->getCommandID() == commandids::shuffle) == working && !button->isAlwaysOnTop())
+                return button;
+        return nullptr;
+    }
+
+    template <typename Child>
+    Child* childOf() const
+    {
+        for (auto* child : main->getChildren())
+            if (auto* found = dynamic_cast<Child*>(child))
+                return found;
+        return nullptr;
+    }
+
+    WindowTestProcess process;
+    probe_window::DefaultLook look;
+    juce::ApplicationCommandManager commandManager;
+    FakePanelFactory factory;
+    std::unique_ptr<CountingVantrelleComponent> main;
+    std::unique_ptr<probe_window::ProbeWindow> window;
+};
+
+TEST_F(VantrelleComponentGui, BuildsThePanelsInOrderOpensTheOutputAfterTheCommandsAndRegistersItself)
+{
+    int commandsAtAudioStart = -1;
+    factory.onAudioStart = [&] { commandsAtAudioStart = commandManager.getNumCommands(); };
+    build();
+
+    const Steps expected{"computer library holder", "device library holder", "mix panel", "player panel",
+                         "mix list", "case list", "library gets mix panel", "analyser queue refresh",
+                         "analyser queue listener", "analyser queue listener", "analyser queue listener",
+                         "audio start", "check device"};
+    EXPECT_EQ(factory.steps, expected);
+    EXPECT_EQ(commandsAtAudioStart, 51) << "the commands are registered before the output opens";
+
+    auto* holder = VantrelleHolder::getInstance();
+    EXPECT_EQ(VantrelleHolder::getVantrelleComponent(), main.get());
+    EXPECT_EQ(VantrelleHolder::getMixComponent(), factory.mixPanel);
+    EXPECT_EQ(VantrelleHolder::getPlayerComponent(), factory.playerPanel);
+    EXPECT_EQ(VantrelleHolder::getComputerLibraryHolderComponent(), factory.computerHolder);
+    EXPECT_EQ(VantrelleHolder::getDeviceLibraryHolderComponent(), factory.deviceHolder);
+    EXPECT_NE(holder->getProgressPoolComponent(), nullptr);
+    EXPECT_NE(holder->getMixExportManager(), nullptr);
+    EXPECT_NE(holder->getITunesImportManager(), nullptr);
+    EXPECT_FALSE(clipSwitches::useMappedFiles.load());
+    EXPECT_EQ(main->getName(), "Vantrelle Editor");
+    EXPECT_TRUE(main->isOpaque());
+
+    main.reset();
+    EXPECT_EQ(VantrelleHolder::getVantrelleComponent(), nullptr);
+    EXPECT_EQ(VantrelleHolder::getMixComponent(), nullptr);
+    EXPECT_EQ(holder->getProgressPoolComponent(), nullptr);
+}
+
+TEST_F(VantrelleComponentGui, LaysOutTheChildrenAndPaintsTheEdgesAboveTheMixPanelAndBelowTheList)
+{
+    build();
+    const auto id = show();
+
+    EXPECT_EQ(childOf<juce::MenuBarComponent>()->getBounds(), juce::Rectangle<int>(10, 0, 400, 17));
+    EXPECT_EQ(factory.mixPanel->getBounds(), juce::Rectangle<int>(0, 67, 1042, 210));
+    EXPECT_EQ(factory.playerPanel->getBounds(), juce::Rectangle<int>(0, 67, 1042, 210));
+    EXPECT_EQ(childOf<MiniWindowList>()->getBounds(), juce::Rectangle<int>(0, 277, 1042, 390));
+    EXPECT_EQ(childOf<ProgressPoolComponent>()->getBounds(), juce::Rectangle<int>(170, 670, 852, 26));
+    EXPECT_EQ(shuffleButton(true)->getPosition(), juce::Point<int>(10, 676));
+    EXPECT_EQ(shuffleButton(false)->getPosition(), juce::Point<int>(10, 676));
+
+    const probe_window::Screenshot screen(id);
+    for (const auto& [x, y] : {std::pair{700, 20}, {1030, 60}, {5, 66}, {100, 680}, {1035, 668}, {5, 694}})
+        EXPECT_EQ(screen.at(x, y), "0D0D0D") << x << ", " << y;
+    EXPECT_EQ(screen.at(500, 150), "305070") << "the mix panel covers its place";
+}
+
+TEST_F(VantrelleComponentGui, OpensInThePlayerViewWhenStoredSoAndChangeViewSwitchesAndIsStored)
+{
+    settings::getUserSettings().setValue(settings::keys::showMixView, false);
+    build();
+    auto& undoManager = *JuceUndoManager::getInstance();
+
+    EXPECT_FALSE(main->isMixViewShown());
+    EXPECT_TRUE(factory.playerPanel->isVisible());
+    EXPECT_FALSE(factory.mixPanel->isVisible());
+    EXPECT_TRUE(shuffleButton(true)->isVisible());
+    EXPECT_FALSE(shuffleButton(false)->isVisible());
+    EXPECT_FALSE(shuffleButton(false)->isEnabled());
+    undoManager.perform(new NoEdit, {}, false);
+    EXPECT_FALSE(undoManager.undo()) << "the player view has no undo";
+
+    ASSERT_TRUE(commandManager.invokeDirectly(commandids::changeView, false));
+    EXPECT_TRUE(main->isMixViewShown());
+    EXPECT_TRUE(factory.mixPanel->isVisible());
+    EXPECT_FALSE(factory.playerPanel->isVisible());
+    EXPECT_FALSE(shuffleButton(true)->isVisible());
+    EXPECT_TRUE(shuffleButton(false)->isVisible());
+    undoManager.beginNewTransaction({});
+    undoManager.perform(new NoEdit, {}, false);
+    EXPECT_TRUE(undoManager.undo()) << "the mix view has undo";
+
+    main.reset();
+    EXPECT_EQ(storedSetting(settings::keys::showMixView), "1");
+}
+
+TEST_F(VantrelleComponentGui, MenuItemOutsideTheMenusRunsItsCommandAtOnce)
+{
+    build();
+    main->menuItemSelected(commandids::changeView, 2);
+    EXPECT_TRUE(main->isMixViewShown()) << "items of the six menus go through the command manager";
+    main->menuItemSelected(commandids::changeView, -1);
+    EXPECT_FALSE(main->isMixViewShown());
+}
+
+TEST_F(VantrelleComponentGui, StoredHeightsThatAgreeWithTheOpenWindowsAreRestoredAsProportions)
+{
+    auto& userSettings = settings::getUserSettings();
+    const char* heightKeys[] = {settings::keys::mixesMiniWindowHeight, settings::keys::casesMiniWindowHeight,
+                                settings::keys::editorMiniWindowHeight, settings::keys::deviceMiniWindowHeight};
+    struct Case
+    {
+        std::array<int, 4> heights;
+        double editorToMixList;
+    };
+    // A height stored for the case list, which opens closed, disagrees: equal shares.
+    for (const Case& stored : {Case{{100, -1, 200, -1}, 2.0}, Case{{100, 150, 200, -1}, 1.0}})
+    {
+        for (int i = 0; i < 4; ++i)
+            userSettings.setValue(heightKeys[i], stored.heights[static_cast<std::size_t>(i)]);
+        build();
+        auto& list = *childOf<MiniWindowList>();
+        const double mixList = list.getWindow(0)->getHeight(), editor = list.getWindow(2)->getHeight();
+        EXPECT_GT(mixList, 0);
+        EXPECT_NEAR(editor / mixList, stored.editorToMixList, 0.08) << stored.heights[1];
+        EXPECT_EQ(list.getWindow(1)->getHeight(), 0);
+        main.reset();
+    }
+}
+
+TEST_F(VantrelleComponentGui, DestructionStoresTheViewTheNormalisationAndEveryMiniWindow)
+{
+    build();
+    const int mixListHeight = childOf<MiniWindowList>()->getWindow(0)->getHeight();
+    const int editorHeight = childOf<MiniWindowList>()->getWindow(2)->getHeight();
+    main.reset();
+
+    using namespace settings::keys;
+    const std::pair<const char*, std::string> expected[] = {
+        {useNormalization, "1"},
+        {showMixView, "1"},
+        {showMixesMiniWindow, "1"},
+        {showCasesMiniWindow, "0"},
+        {showEditorMiniWindow, "1"},
+        {showDeviceMiniWindow, "0"},
+        {mixesMiniWindowHeight, std::to_string(mixListHeight)},
+        {casesMiniWindowHeight, "-1"},
+        {editorMiniWindowHeight, std::to_string(editorHeight)},
+        {deviceMiniWindowHeight, "-1"},
+    };
+    for (const auto& [key, value] : expected)
+        EXPECT_EQ(storedSetting(key), value) << key;
+}
+
+TEST_F(VantrelleComponentGui, ALanguageChangeRebuildsTheCommandsStoresTheLanguageAndTellsThePanelsInOrder)
+{
+    build();
+    factory.steps.clear();
+    juce::LocalisedStrings::setCurrentMappings(new juce::LocalisedStrings(
+        "language: Test\n\"menu_item_title_save_mix\" = \"Sichern\"\n\"menu_item_shortcut_save_mix\" = \"k\"\n", false));
+    GlobalParameterHolder::getInstance()->getLanguageChangedSignal().emit("Test");
+
+    EXPECT_EQ(commandManager.getCommandForID(commandids::saveMix)->shortName, "Sichern");
+    const auto keys = commandManager.getKeyMappings()->getKeyPressesAssignedToCommand(commandids::saveMix);
+    EXPECT_TRUE(keys.contains(juce::KeyPress('k', juce::ModifierKeys::ctrlModifier, 0)));
+    EXPECT_EQ(commandManager.getNumCommands(), 51);
+    EXPECT_EQ(settings::getUserSettings().getValue(settings::keys::language), "Test");
+    const Steps expected{"mix list language", "mix panel language", "mix list language", "case list language",
+                         "editor language", "device language"};
+    EXPECT_EQ(factory.steps, expected);
+    juce::LocalisedStrings::setCurrentMappings(nullptr);
+}
+
+TEST_F(VantrelleComponentGui, TheFocusedPaneNamesThePaneForTheCommandsTheClipboardAndTheDeleteCommand)
+{
+    factory.openWindows = {true, true, true, true};
+    build();
+    factory.deviceHolder->connected = true;
+    factory.deviceHolder->library.setVisible(true);
+    show();
+
+    using ClipboardPane = IVantrelleComponent::Pane;
+    auto& computer = factory.computerHolder->library;
+    auto& device = factory.deviceHolder->library;
+    struct Case
+    {
+        juce::Component* focused;
+        MainPane pane;
+        ClipboardPane clipboardPane;
+        std::string deleteStep;
+        bool playerView = false; // the player panel shows only there
+    };
+    // Without a mix sequencer holding the focus, deleting goes to the player panel.
+    const Case cases[] = {
+        {factory.mixPanel, MainPane::mixPanel, ClipboardPane::mix, "delete in player panel"},
+        {factory.playerPanel, MainPane::playerPanel, ClipboardPane::none, "delete in player panel", true},
+        {factory.mixList, MainPane::playList, ClipboardPane::mixList, "delete in mix list"},
+        {factory.caseList, MainPane::caseList, ClipboardPane::caseList, "delete in player panel"},
+        {&computer.tracks, MainPane::computerTrackLibrary, ClipboardPane::computerTrackLibrary, "delete in library"},
+        {&computer.mixes, MainPane::computerMixLibrary, ClipboardPane::none, "delete in library"},
+        {&computer.cases, MainPane::computerCaseLibrary, ClipboardPane::none, "delete in library"},
+        {&device.tracks, MainPane::deviceTrackLibrary, ClipboardPane::deviceLibraryTable, "delete in player panel"},
+        {&device.cases, MainPane::deviceCaseLibrary, ClipboardPane::deviceLibraryTable, "delete in player panel"},
+        {nullptr, MainPane::none, ClipboardPane::none, "delete in player panel"},
+    };
+    for (const Case& focus : cases)
+    {
+        if (focus.playerView)
+            main->showPlayerView();
+        else
+            main->showMixView();
+        if (focus.focused != nullptr)
+            focus.focused->grabKeyboardFocus();
+        else
+            juce::Component::unfocusAllComponents();
+        letMessagesRun(50);
+        ASSERT_TRUE(focus.focused == nullptr || focus.focused->hasKeyboardFocus(false)) << static_cast<int>(focus.pane);
+        EXPECT_EQ(main->getFocusedMainPane(), focus.pane) << static_cast<int>(focus.pane);
+        EXPECT_EQ(main->getFocusedPane(), focus.clipboardPane) << static_cast<int>(focus.pane);
+        factory.steps.clear();
+        main->deleteSelected();
+        EXPECT_EQ(factory.steps, Steps{focus.deleteStep}) << static_cast<int>(focus.pane);
+    }
+}
+
+TEST_F(VantrelleComponentGui, SelectionFocusAndDocumentChangesEachRefreshTheCommandStates)
+{
+    build();
+    show();
+    commandManager.setFirstCommandTarget(main.get());
+    letMessagesRun();
+
+    const std::pair<const char*, std::function<void()>> triggers[] = {
+        {"a pane's selection", [] { VantrelleHolder::getVantrelleComponent()->menuItemsChanged(); }},
+        {"the focus", [&] { factory.mixList->grabKeyboardFocus(); }},
+        {"the document", [] {
+             JuceUndoManager::getInstance()->beginNewTransaction({});
+             JuceUndoManager::getInstance()->perform(new NoEdit, {}, false);
+         }},
+        {"the main component", [&] { main->menuItemsChanged(); }},
+    };
+    for (const auto& [what, trigger] : triggers)
+    {
+        const int before = main->shuffleQuestions;
+        trigger();
+        letMessagesRun();
+        EXPECT_GT(main->shuffleQuestions, before) << what;
+    }
+    const int before = main->shuffleQuestions;
+    letMessagesRun();
+    EXPECT_EQ(main->shuffleQuestions, before) << "nothing asks again without a change";
+}
+
+TEST_F(VantrelleComponentGui, QuitWaitsForTheMixLibraryToLetTheOpenMixClose)
+{
+    build();
+    auto& mixes = factory.computerHolder->library.mixes;
+    EXPECT_CALL(mixes, canCloseCurrentMix).WillOnce(testing::Return(false)).WillOnce(testing::Return(true));
+    EXPECT_FALSE(main->canQuit());
+    EXPECT_TRUE(main->canQuit());
+}
+
+TEST_F(VantrelleComponentGui, TheFirstStartImportsTheSamplePackageOnceOnly)
+{
+    settings::getUserSettings().setValue(settings::keys::importedSampleMix, false);
+    build();
+    // Every file of the package's folder goes to the library: its two tracks and the package.
+    EXPECT_NE(std::find(factory.steps.begin(), factory.steps.end(), "import 3 files"), factory.steps.end())
+        << testing::PrintToString(factory.steps);
+    EXPECT_TRUE(settings::getUserSettings().getBoolValue(settings::keys::importedSampleMix, false));
+    main.reset();
+
+    factory.steps.clear();
+    build();
+    for (const auto& step : factory.steps)
+        EXPECT_EQ(step.rfind("import", 0), std::string::npos) << step;
+}
+
+TEST_F(VantrelleComponentGui, QuittingWhileTheStartUpJobRunsEndsItBeforeThePanelsGo)
+{
+    std::atomic<bool> jobRunning{false}, jobEnded{false};
+    factory.queue.onRefresh = [&] {
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            return;
+        jobRunning = true;
+        while (!juce::Thread::currentThreadShouldExit())
+            juce::Thread::sleep(5);
+        jobEnded = true;
+    };
+    build();
+    ASSERT_TRUE(runMessagesUntil([&] { return jobRunning.load(); }, 5000));
+
+    std::vector<bool> endedAtDeletion;
+    for (FakeContent* content : std::initializer_list<FakeContent*>{factory.mixList, factory.caseList,
+                                                                     factory.computerHolder, factory.deviceHolder})
+        content->onDeleted = [&] { endedAtDeletion.push_back(jobEnded.load()); };
+    for (FakePanel* panel : std::initializer_list<FakePanel*>{factory.mixPanel, factory.playerPanel})
+        panel->onDeleted = [&] { endedAtDeletion.push_back(jobEnded.load()); };
+    main.reset();
+
+    ASSERT_EQ(endedAtDeletion.size(), 6u);
+    EXPECT_TRUE(endedAtDeletion.front()) << "the job ended before the first panel was deleted";
+}
+} // namespace main_component_gui
