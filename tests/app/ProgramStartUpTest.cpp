@@ -99,9 +99,16 @@ TEST_F(ProgramStartUpGui, AnOlderLibraryIsUpgradedUnderItsDialogBeforeTheMainWin
     ProgramUnderTest running(programruns::program);
     const auto dialog = running.waitForWindow("upgrade_database");
     const auto shot = programruns::home() / "upgrade-dialog.png";
-    xtools::screenshot(shot);
     const auto geometry = xtools::windowGeometry(dialog);
-    EXPECT_GT(xtools::colourCount(shot, geometry), 2) << "the dialog is drawn";
+    int colours = 0;
+    for (int attempt = 0; attempt < 20 && colours <= 2; ++attempt) // the first shots may come before the first paint
+    {
+        xtools::screenshot(shot);
+        colours = xtools::colourCount(shot, geometry);
+        if (colours <= 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_GT(colours, 2) << "the dialog is drawn";
 
     programruns::quit(running, running.waitForWindow(programruns::mainWindowName, 60));
     EXPECT_EQ(programstartup::query("PRAGMA user_version;"), "677");
