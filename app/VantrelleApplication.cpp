@@ -6,12 +6,14 @@
 #include "app/commands/ApplicationCommandManagerAccess.h"
 #include "app/localisation/LanguageManager.h"
 #include "app/native/AlertWindowMessageBoxes.h"
+#include "app/startup/LibraryStartUp.h"
 #include "app/startup/LogFiles.h"
 #include "app/startup/ShutdownFlush.h"
 #include "app/startup/UnhandledExceptionReport.h"
 #include "app/startup/WorkerThreadOption.h"
 #include "audioengine/plugin_host/AudioPluginManager.h"
 #include "audioengine/streaming/CaterpillarBlockManager.h"
+#include "exchange/itunes/ITunesImportManager.h"
 #include "exchange/mep7000/Compatibility.h"
 #include "foundation/allocation/AllocatorSystem.h"
 #include "foundation/files/DataFolders.h"
@@ -22,7 +24,9 @@
 #include "foundation/text/LocaleName.h"
 #include "foundation/startup/ApplicationVersion.h"
 #include "foundation/timers/MessageThreadTimerDriver.h"
+#include "foundation/volumes/MachineVolumeWatcher.h"
 #include "musicdb/holders/RepositoryHolder.h"
+#include "webservice/startup/VantStartUpData.h"
 #include "webservice/upload/HttpLibraryScope.h"
 
 #include <clocale>
@@ -53,6 +57,11 @@ void VantrelleApplication::initialise(const juce::String& commandLine)
 void VantrelleApplication::failStartUp(const std::exception* e, int line)
 {
     unhandledException(e, __FILE__, line);
+    endWithExitCode1();
+}
+
+void VantrelleApplication::endWithExitCode1()
+{
     setApplicationReturnValue(1);
     quit();
 }
@@ -87,9 +96,23 @@ void VantrelleApplication::startUp(const juce::String& commandLine)
     lm::LanguageManager::getInstance().setLanguage(userSettings.getValue(settings::keys::language));
     localisation::setLocaleNameProvider([] { return lm::LanguageManager::getInstance().getLocaleName(); });
     RepositoryHolder::setDeviceFlushHook(mep7000::exportLibraryIfNeeded);
+    if (!openComputerLibrary())
+    {
+        endWithExitCode1();
+        return;
+    }
+    volumeWatcher = volumes::startWatchingVolumes();
+    iTunesImport = std::make_unique<iTunesImportManager>();
     commandManager = std::make_unique<juce::ApplicationCommandManager>();
     setApplicationCommandManager(commandManager.get());
     createMainWindow();
+    iTunesImport->startIfEnabled();
+}
+
+bool VantrelleApplication::openComputerLibrary()
+{
+    installLibraryUpgradeHook(VantStartUpData::getInstance().getUpdateSoftwarePageUrl());
+    return openComputerLibraryAtStartUp();
 }
 
 void VantrelleApplication::openLog()
@@ -114,10 +137,13 @@ void VantrelleApplication::createMainWindow()
     }
 }
 
+// The import thread ends first, so everything it wrote is in the flush.
 void VantrelleApplication::shutdown()
 {
+    iTunesImport.reset();
     flushComputerRepositoryAtShutdown();
     mainWindow.reset();
+    volumeWatcher.reset();
     setApplicationCommandManager(nullptr);
     commandManager.reset();
     juce::LookAndFeel::setDefaultLookAndFeel(nullptr);

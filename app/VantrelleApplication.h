@@ -5,11 +5,16 @@
 #include <memory>
 
 class AlertWindowMessageBoxes;
+class iTunesImportManager;
 class MainWindow;
 class VantrelleLookAndFeel;
 namespace timing
 {
 class MessageThreadTimerDriver;
+}
+namespace volumes
+{
+class MachineVolumeWatcher;
 }
 namespace web
 {
@@ -40,7 +45,11 @@ private:
     void startUp(const juce::String& commandLine);
     // Reports the failure after its box, the program ends with exit code 1.
     void failStartUp(const std::exception* e, int line);
+    void endWithExitCode1();
     void openLog();
+    // The computer library opens before the main window, behind the upgrade hook; false when it
+    // cannot be opened.
+    bool openComputerLibrary();
     void createMainWindow();
 
     // First made, last released: the web transfers of every thread run inside it.
@@ -51,4 +60,6 @@ private:
     std::unique_ptr<juce::FileLogger> logger;
     std::unique_ptr<AlertWindowMessageBoxes> messageBoxes;
     std::unique_ptr<timing::MessageThreadTimerDriver> timerDriver;
+    std::unique_ptr<volumes::MachineVolumeWatcher> volumeWatcher;
+    std::unique_ptr<iTunesImportManager> iTunesImport;
 };

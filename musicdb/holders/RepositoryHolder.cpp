@@ -4,6 +4,7 @@
 #include "foundation/errors/RelleException.h"
 #include "foundation/files/DataFolders.h"
 #include "foundation/logging/Logger.h"
+#include "foundation/text/LocaleName.h"
 #include "musicdb/database/DatabaseFile.h"
 #include "musicdb/discid/DiscIdDictionary.h"
 
@@ -24,6 +25,16 @@ void flushBeforeClosing(MusicRepository& repository)
     {
         logError("Warning: failed to flush out DB changes!");
     }
+}
+
+// Titles and names sort as the user's language expects; the locale comes from the language the
+// program shows.
+std::unique_ptr<MusicRepository> openLibrary(const juce::String& path)
+{
+    auto repository = std::make_unique<MusicRepository>(path, MusicRepository::libraryFlags, trackCacheLimit, editorId);
+    MusicRepository::WriteLock lock(*repository);
+    repository->loadCollation(lock, localisation::getCurrentLocaleName());
+    return repository;
 }
 
 void showConnectionFailure()
@@ -61,8 +72,7 @@ MusicRepository* RepositoryHolder::getComputerRepository()
         const auto path = getComputerMusicDbPath();
         if (holder.upgradeHook && DatabaseFile::exists(path) && !DatabaseFile::isCurrentVersion(path))
             holder.upgradeHook(path, {}, false);
-        holder.computer = std::make_unique<MusicRepository>(path, MusicRepository::libraryFlags,
-                                                            trackCacheLimit, editorId);
+        holder.computer = openLibrary(path);
         MusicRepository::setCurrent(holder.computer.get());
         holder.computerRebase = holder.computer->rebaseReturningVolumes(DiscIdDictionary::getInstance());
         return holder.computer.get();
@@ -101,7 +111,7 @@ MusicRepository* RepositoryHolder::getDeviceRepository()
         const juce::String path = getDeviceMusicDbPath();
         if (!DatabaseFile::isCurrentVersion(path))
             throw DatabaseErrorException(__FILE__, __LINE__).format("%s", "Not same version of database, should never enter here");
-        holder.device = std::make_unique<MusicRepository>(path, MusicRepository::libraryFlags, trackCacheLimit, editorId);
+        holder.device = openLibrary(path);
     }
     return holder.device.get();
 }

@@ -12,10 +12,11 @@
 
 // Owns the computer library's repository (opened on first use, then the current repository) and,
 // while the device is connected, the device library's. Every repository is flushed before it is
-// deleted, so no library change is lost at exit or when the device goes. A computer library that
-// cannot be opened is reported in a message box before the failure goes on to the caller. A library
-// of another schema version goes to the upgrade hook first, which the application frame sets: the
-// upgrade shows dialogs and converts mixes, neither of which this layer may reach.
+// deleted, so no library change is lost at exit or when the device goes. Each library sorts with the
+// collation of the locale that localisation::getCurrentLocaleName gives when it opens. A computer
+// library that cannot be opened is reported in a message box before the failure goes on to the
+// caller. A library of another schema version goes to the upgrade hook first, which the application
+// frame sets: the upgrade shows dialogs and converts mixes, neither of which this layer may reach.
 class RepositoryHolder : public juce::DeletedAtShutdown
 {
 public:

@@ -1,8 +1,10 @@
 #include "analysis/discid/DiscIdInitializerJob.h"
 #include "analysis/discid/DiscIdManager.h"
 #include "foundation/pool/WorkerPool.h"
+#include "foundation/volumes/VolumeWatcher.h"
 #include "musicdb/discid/DiscIdDictionary.h"
 #include "tests/musicdb/support/RepositoryFixture.h"
+#include "tests/support/AnnouncedMountTableChanges.h"
 #include "tests/support/EditableMountTable.h"
 #include "tests/support/MessageLoop.h"
 
@@ -149,6 +151,25 @@ TEST_F(DiscIdManagerThreads, StartingRegistersEveryRootOnThePoolAndFollowsVolume
 
     repository->flush();
     EXPECT_EQ(tool("SELECT discid FROM tracks WHERE track_id = " + std::to_string(loose) + ";"), usb.toStdString());
+}
+
+// The program watches the mount table for its whole run: what arrives or leaves there reaches the
+// dictionary through the started manager, with no one calling the listeners by hand.
+TEST_F(DiscIdManagerThreads, VolumesArrivingAndLeavingInTheWatchedMountTableReachTheDictionary)
+{
+    workers::WorkerPool pool(2, std::chrono::milliseconds(5000));
+    startDiscIdManager(manager, pool);
+    ASSERT_TRUE(runMessagesUntil([&] { return dictionary.getConnectedRoots().size() == 1; }, 10000));
+    AnnouncedMountTableChanges changes;
+    volumes::VolumeWatcher watcher(mounts, changes);
+
+    const auto usb = mountFolder("usb");
+    changes.announce();
+    EXPECT_TRUE(runMessagesUntil([&] { return dictionary.isConnected(usb); }, 10000));
+
+    mounts.unmount(usb);
+    changes.announce();
+    EXPECT_TRUE(runMessagesUntil([&] { return !dictionary.isConnected(usb); }, 10000));
 }
 
 TEST_F(DiscIdManagerThreads, EveryThreadGetsTheOneProcessWideManager)

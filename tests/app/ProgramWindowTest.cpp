@@ -2,7 +2,7 @@
 #include "foundation/files/DataFolders.h"
 #include "foundation/settings/UserSettings.h"
 #include "foundation/threads/WorkerThreadCount.h"
-#include "tests/support/ProgramUnderTest.h"
+#include "tests/app/ProgramRuns.h"
 #include "tests/support/ToolRunner.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +14,10 @@
 
 namespace
 {
-const std::filesystem::path program = VANTRELLE_PROGRAM;
-const juce::String windowName = "Vantrelle Editor";
+using programruns::home;
+using programruns::program;
+using programruns::quit;
+const juce::String windowName = programruns::mainWindowName;
 
 std::string settingValue(const std::string& key)
 {
@@ -32,12 +34,6 @@ juce::File todaysLog()
                                                   + ".log");
 }
 
-void quit(ProgramUnderTest& running, const std::string& window)
-{
-    xtools::key(window, "ctrl+q");
-    ASSERT_EQ(running.waitForExit(10), 0) << running.errorOutput();
-}
-
 void expectGeometry(const std::string& window, xtools::Geometry expected)
 {
     const auto geometry = xtools::windowGeometry(window);
@@ -45,11 +41,6 @@ void expectGeometry(const std::string& window, xtools::Geometry expected)
     EXPECT_EQ(geometry.y, expected.y);
     EXPECT_EQ(geometry.width, expected.width);
     EXPECT_EQ(geometry.height, expected.height);
-}
-
-std::filesystem::path home()
-{
-    return std::getenv("HOME");
 }
 
 // The title-bar buttons where the look and feel puts them: 15 x 20 each, the close button 10 pixels

@@ -1,6 +1,7 @@
 #include "foundation/osal/MountTableChanges.h"
 #include "foundation/volumes/FileSystemVolumeChangeListener.h"
 #include "foundation/volumes/VolumeWatcher.h"
+#include "tests/support/AnnouncedMountTableChanges.h"
 #include "tests/support/EditableMountTable.h"
 #include "tests/support/MessageLoop.h"
 
@@ -8,44 +9,11 @@
 
 #include <juce_events/juce_events.h>
 
-#include <condition_variable>
 #include <future>
 #include <stdexcept>
 
 namespace
 {
-// Mount-table changes that the test announces by hand.
-class AnnouncedChanges : public osal::IMountTableChanges
-{
-public:
-    Wait waitForChange() override
-    {
-        std::unique_lock hold(lock);
-        arrived.wait(hold, [this] { return pending > 0 || woken; });
-        if (woken)
-            return Wait::woken;
-        --pending;
-        return Wait::changed;
-    }
-
-    void wake() override { update([this] { woken = true; }); }
-    void announce() { update([this] { ++pending; }); }
-
-private:
-    template <typename Change>
-    void update(Change change)
-    {
-        std::lock_guard guard(lock);
-        change();
-        arrived.notify_all();
-    }
-
-    std::mutex lock;
-    std::condition_variable arrived;
-    int pending = 0;
-    bool woken = false;
-};
-
 class RecordingListener : public volumes::FileSystemVolumeChangeListener
 {
 public:
@@ -76,7 +44,7 @@ protected:
 
     juce::ScopedJuceInitialiser_GUI juce;
     EditableMountTable table;
-    AnnouncedChanges changes;
+    AnnouncedMountTableChanges changes;
 };
 } // namespace
 

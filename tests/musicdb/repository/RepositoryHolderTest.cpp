@@ -1,5 +1,6 @@
 #include "foundation/errors/RelleException.h"
 #include "foundation/files/DataFolders.h"
+#include "foundation/text/LocaleName.h"
 #include "musicdb/discid/DiscIdDictionary.h"
 #include "musicdb/holders/RepositoryHolder.h"
 #include "musicdb/records/TrackColumns.h"
@@ -23,8 +24,37 @@ public:
 class RepositoryHolderTest : public testing::Test
 {
 protected:
-    ~RepositoryHolderTest() override { RepositoryHolder::deleteInstance(); }
+    ~RepositoryHolderTest() override
+    {
+        RepositoryHolder::deleteInstance();
+        localisation::setLocaleNameProvider({});
+    }
 };
+
+juce::StringArray titlesByTitle(MusicRepository& repository)
+{
+    TrackQuery query;
+    query.sortColumns = {TrackColumn::title};
+    juce::StringArray titles;
+    for (const auto id : repository.queryTrackIds(query))
+    {
+        MusicRepository::ReadLock lock(repository);
+        titles.add(repository.getTrack(lock, id, false)->title);
+    }
+    return titles;
+}
+
+void addTitles(MusicRepository& repository, const juce::StringArray& titles)
+{
+    ScopedTransaction transaction(repository);
+    for (const auto& title : titles)
+    {
+        tl::TrackMd track;
+        track.title = title;
+        repository.insertTrack(transaction, track);
+    }
+    transaction.commit();
+}
 } // namespace
 
 TEST_F(RepositoryHolderTest, DeviceRepositoryGetterThrowsWithoutADevice)
@@ -117,4 +147,27 @@ TEST_F(RepositoryHolderTest, AVolumeComingBackTakesBackTheComputerLibrarysTracks
     EXPECT_EQ(sqliteToolQuery(getDataFolderFile("music.db").toStdString(),
                               "SELECT location, discid FROM tracks WHERE track_id = " + std::to_string(id) + ";"),
               (volume.getFullPathName() + "/music/a.mp3|" + volume.getFullPathName()).toStdString());
+}
+
+// Swedish sorts "Ö" after "Z", English beside "O": each opening, of either library, takes the locale
+// that the program's language gives at that moment.
+TEST_F(RepositoryHolderTest, EveryOpeningSortsWithTheCollationOfTheCurrentLocale)
+{
+    FolderDevice device;
+    device.folder.createDirectory();
+    MusicRepository(device.getDeviceFolderPath() + "music.db", MusicRepository::libraryFlags, 10, "x");
+    const juce::String zeta = "Zeta", osten = juce::CharPointer_UTF8("\xc3\x96sten");
+    const std::vector<std::pair<juce::String, juce::StringArray>> cases{{"sv_SE", {zeta, osten}}, {"en", {osten, zeta}}};
+    for (const auto& [locale, expected] : cases)
+    {
+        localisation::setLocaleNameProvider([locale = locale] { return locale; });
+        RepositoryHolder::deleteInstance();
+        RepositoryHolder::setDeviceLocation(&device);
+        for (auto* repository : {RepositoryHolder::getComputerRepository(), RepositoryHolder::getDeviceRepository()})
+        {
+            if (repository->getTrackCount() == 0)
+                addTitles(*repository, {zeta, osten});
+            EXPECT_EQ(titlesByTitle(*repository), expected) << locale;
+        }
+    }
 }
