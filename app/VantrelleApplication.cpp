@@ -102,11 +102,9 @@ void VantrelleApplication::startUp(const juce::String& commandLine)
         return;
     }
     volumeWatcher = volumes::startWatchingVolumes();
-    iTunesImport = std::make_unique<iTunesImportManager>();
     commandManager = std::make_unique<juce::ApplicationCommandManager>();
     setApplicationCommandManager(commandManager.get());
     createMainWindow();
-    iTunesImport->startIfEnabled();
 }
 
 bool VantrelleApplication::openComputerLibrary()
@@ -137,10 +135,11 @@ void VantrelleApplication::createMainWindow()
     }
 }
 
-// The import thread ends first, so everything it wrote is in the flush.
+// The main component's iTunes import thread ends first, so everything it wrote is in the flush.
 void VantrelleApplication::shutdown()
 {
-    iTunesImport.reset();
+    if (auto* iTunesImport = VantrelleHolder::getInstance()->getITunesImportManager())
+        iTunesImport->stopThread(10000);
     flushComputerRepositoryAtShutdown();
     mainWindow.reset();
     volumeWatcher.reset();

@@ -5,7 +5,6 @@
 #include <memory>
 
 class AlertWindowMessageBoxes;
-class iTunesImportManager;
 class MainWindow;
 class VantrelleLookAndFeel;
 namespace timing
@@ -61,5 +60,4 @@ private:
     std::unique_ptr<AlertWindowMessageBoxes> messageBoxes;
     std::unique_ptr<timing::MessageThreadTimerDriver> timerDriver;
     std::unique_ptr<volumes::MachineVolumeWatcher> volumeWatcher;
-    std::unique_ptr<iTunesImportManager> iTunesImport;
 };
