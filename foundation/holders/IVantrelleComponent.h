@@ -43,6 +43,9 @@ public:
     virtual void dropOnDeviceLibraryTable(const juce::String& description, int x, int y) = 0;
     // The play list of the open mix (a mini window's content); the mix import drops its sleeve there.
     virtual IMixListComponent* getMixListComponent() = 0;
+    // The state behind the menus and commands changed (a publication paused or ended): they are
+    // refreshed asynchronously.
+    virtual void menuItemsChanged() = 0;
 
     // Logs the exception (null for a non-standard one) with its source and line and shows the
     // application's error message; returns normally.

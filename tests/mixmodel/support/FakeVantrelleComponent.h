@@ -33,6 +33,7 @@ public:
         deviceDropped.push_back(description + " at " + juce::String(x) + "," + juce::String(y));
     }
     IMixListComponent* getMixListComponent() override { return mixList; }
+    void menuItemsChanged() override { ++menuRefreshes; }
     void unhandledException(const std::exception* e, const juce::String& sourceFile, int line) override
     {
         reported.push_back({e != nullptr ? e->what() : "", sourceFile, line});
@@ -44,6 +45,7 @@ public:
     std::vector<juce::int64> caseSelection;
     bool deviceConnected = false;
     IMixListComponent* mixList = nullptr;
+    int menuRefreshes = 0;
 
     std::vector<juce::String> mixListAdded;
     std::vector<juce::String> caseListAdded;
