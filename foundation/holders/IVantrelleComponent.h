@@ -29,8 +29,6 @@ public:
 
     // Walks up from the component that holds the keyboard focus to the first main pane.
     virtual Pane getFocusedPane() = 0;
-    // The menus and command states are refreshed soon: a selection or the open document changed.
-    virtual void menuItemsChanged() = 0;
 
     virtual int getMixListNumSelectedRows() = 0;
     // Adds the tracks of a tracks description to the open mix.
@@ -45,6 +43,9 @@ public:
     virtual void dropOnDeviceLibraryTable(const juce::String& description, int x, int y) = 0;
     // The play list of the open mix (a mini window's content); the mix import drops its sleeve there.
     virtual IMixListComponent* getMixListComponent() = 0;
+    // The state behind the menus and commands changed (a selection, the open document, a
+    // publication paused or ended): they are refreshed asynchronously.
+    virtual void menuItemsChanged() = 0;
 
     // Logs the exception (null for a non-standard one) with its source and line and shows the
     // application's error message; returns normally.

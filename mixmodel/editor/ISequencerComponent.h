@@ -42,6 +42,8 @@ class IMixSequencerComponent : public ISequencerComponent
 public:
     // Installs the document, which the mix sequencer owns from then on.
     virtual void setMixDocument(std::unique_ptr<MixDocument> document) = 0;
+    // The document being edited (its users take its lock), or null.
+    virtual MixDocument* getMixDocument() = 0;
     // More than 3 s into a track, previous restarts it.
     virtual void skipToNextTrack() = 0;
     virtual void skipToPreviousTrack() = 0;

@@ -22,3 +22,20 @@ public:
 };
 
 using IdleSequencer = IdleSequencerOf<ISequencerComponent>;
+
+// The mix sequencer as the exchange and publishing reach it: it keeps the last document it was given
+// and shows no layout.
+class DocumentHoldingMixSequencer : public IdleSequencerOf<IMixSequencerComponent>
+{
+public:
+    std::unique_ptr<MixDocument> document;
+
+    void setMixDocument(std::unique_ptr<MixDocument> received) override { document = std::move(received); }
+    MixDocument* getMixDocument() override { return document.get(); }
+    bool hasClip(AudioClip*) override { return false; }
+    IChannelLayoutComponent* getChannelLayout() override { return nullptr; }
+    void skipToNextTrack() override {}
+    void skipToPreviousTrack() override {}
+    bool isAutoScroll() override { return false; }
+    void setAutoScroll(bool) override {}
+};

@@ -16,6 +16,8 @@
 #include "webservice/client/WebPages.h"
 #include "webservice/credentials/ProtectedText.h"
 #include "webservice/errors/WebServiceExceptions.h"
+#include "webservice/publish/PublishMix.h"
+#include "webservice/publish/PublishStackLog.h"
 #include "webservice/requests/WebRequest.h"
 #include "webservice/signin/SignInDialog.h"
 #include "webservice/startup/VantStartUpData.h"
@@ -93,6 +95,7 @@ Communication::Communication()
 
 Communication::~Communication()
 {
+    publication.reset();
     saveSettings();
     clearSingletonInstance();
 }

@@ -3,8 +3,12 @@
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
+#include <memory>
+
 class DownloadProgressDialog;
 class MixDocument;
+class PublishMix;
+class PublishStackLog;
 
 // The program's single client of the web service, on the message thread: the user's credentials and
 // sign-in state, the program version check and update offer, and the service's check of a mix
@@ -74,6 +78,20 @@ public:
     void cancelFirmwareDownload();
     bool isDownloadingFirmware() const { return runningDownload != nullptr; }
 
+    // Mix publishing (CommunicationPublish.cpp, PublishMix.h), at most one publication at a time.
+    // Publishes the editor's mix, after asking the user when ask is set; signs in first.
+    void publish(juce::int64 mixId, bool ask);
+    // Resumes the publication paused under licenceId; nothing for 0 or while one exists.
+    void resumePublish(juce::int32 licenceId);
+    // Pauses the publication, keeping its licence id in "PublishLicense", and deletes it.
+    void pausePublish();
+    // The progress tab's cancel: cancels the publication on the service and deletes it.
+    void cancelPublish();
+    // Runs after the publishing thread succeeded.
+    void onPublishFinished();
+    // From publish or resume until success, pause, cancel or the next publish; a failed one stays.
+    bool isPublishing() const { return publication != nullptr; }
+
     JUCE_DECLARE_SINGLETON(Communication, false)
 
 private:
@@ -82,6 +100,10 @@ private:
     // Sign-in's request and the reading of its reply; throws the failures signIn reports.
     int requestSignIn();
     void saveSettings();
+    // Signs in, through the dialog when needed; whether the user is signed in afterwards.
+    bool signInForPublishing();
+    // Ends the publication and starts the next one's stack log with its first line.
+    void restartStackLog(const juce::String& firstLine);
 
     bool isFirmwareUpgradeNeeded(const juce::String& version) const;
     void offerFirmwareUpgrade(const juce::String& version, const juce::String& sessionId);
@@ -97,4 +119,7 @@ private:
 
     bool checkingDeviceFirmware = false;
     DownloadProgressDialog* runningDownload = nullptr;
+    // The publication's stack log outlives it.
+    std::unique_ptr<PublishStackLog> stackLog;
+    std::unique_ptr<PublishMix> publication;
 };

@@ -24,21 +24,6 @@
 #include <string>
 #include <vector>
 
-// The mix sequencer as the import hands it a document: it keeps the last one.
-class ReceivingMixSequencer : public IdleSequencerOf<IMixSequencerComponent>
-{
-public:
-    std::unique_ptr<MixDocument> document;
-
-    void setMixDocument(std::unique_ptr<MixDocument> received) override { document = std::move(received); }
-    bool hasClip(AudioClip*) override { return false; }
-    IChannelLayoutComponent* getChannelLayout() override { return nullptr; }
-    void skipToNextTrack() override {}
-    void skipToPreviousTrack() override {}
-    bool isAutoScroll() override { return false; }
-    void setAutoScroll(bool) override {}
-};
-
 // The computer library of the test's HOME behind stand-ins for the views a package import reaches:
 // the track view imports the files it is given through the one-track import, the mix view accepts a
 // new mix, and the sequencer keeps the document it gets.
@@ -50,7 +35,7 @@ protected:
     testing::NiceMock<MockTrackAnalyzerQueue> queue;
     testing::NiceMock<MockMixListComponent> mixList;
     FakeVantrelleComponent main;
-    ReceivingMixSequencer sequencer;
+    DocumentHoldingMixSequencer sequencer;
     RecordingMessageBoxes boxes;
     std::optional<ScopedEnvironmentVariable> secondDataHome;
 

@@ -22,7 +22,6 @@ public:
     ~FakeVantrelleComponent() override { VantrelleHolder::getInstance()->setVantrelleComponent(nullptr); }
 
     Pane getFocusedPane() override { return focusedPane; }
-    void menuItemsChanged() override {}
     int getMixListNumSelectedRows() override { return mixListSelectedRows; }
     void addTracksToMixList(const juce::String& description) override { mixListAdded.push_back(description); }
     std::vector<juce::int64> getComputerTrackLibrarySelectedTrackIds() override { return librarySelection; }
@@ -34,6 +33,7 @@ public:
         deviceDropped.push_back(description + " at " + juce::String(x) + "," + juce::String(y));
     }
     IMixListComponent* getMixListComponent() override { return mixList; }
+    void menuItemsChanged() override { ++menuRefreshes; }
     void unhandledException(const std::exception* e, const juce::String& sourceFile, int line) override
     {
         reported.push_back({e != nullptr ? e->what() : "", sourceFile, line});
@@ -45,6 +45,7 @@ public:
     std::vector<juce::int64> caseSelection;
     bool deviceConnected = false;
     IMixListComponent* mixList = nullptr;
+    int menuRefreshes = 0;
 
     std::vector<juce::String> mixListAdded;
     std::vector<juce::String> caseListAdded;

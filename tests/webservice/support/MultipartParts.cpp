@@ -14,19 +14,26 @@ if message.is_multipart():
     for part in message.iter_parts():
         data = part.get_payload(decode=True) or b''
         filename = part.get_filename() or ''
-        parts.append({'name': part.get_param('name', header='content-disposition') or '', 'filename': filename,
+        name = part.get_param('name', header='content-disposition') or ''
+        if len(sys.argv) > 4 and name == sys.argv[3]:
+            open(sys.argv[4], 'wb').write(data)
+        parts.append({'name': name, 'filename': filename,
                       'md5': hashlib.md5(data).hexdigest(), 'length': len(data),
                       'text': '' if filename else data.decode('utf-8')})
 print(json.dumps(parts))
 )";
 } // namespace
 
-std::vector<FormPart> multipartParts(const LoopbackHttpServer::Request& request)
+std::vector<FormPart> multipartParts(const LoopbackHttpServer::Request& request, const std::string& savedPart,
+                                     const juce::File& saveTo)
 {
     const juce::File body = juce::File::createTempFile(".body");
     body.replaceWithData(request.body.data(), request.body.size());
     const auto contentType = request.headers.count("content-type") ? request.headers.at("content-type") : "";
-    const std::string json = runTool("python3", {"-c", partsScript, contentType, body.getFullPathName().toStdString()});
+    std::vector<std::string> arguments{"-c", partsScript, contentType, body.getFullPathName().toStdString()};
+    if (!savedPart.empty())
+        arguments.insert(arguments.end(), {savedPart, saveTo.getFullPathName().toStdString()});
+    const std::string json = runTool("python3", arguments);
     body.deleteFile();
     std::vector<FormPart> parts;
     const juce::var list = juce::JSON::parse(juce::String::fromUTF8(json.c_str()));

@@ -16,8 +16,10 @@ struct FormPart
     std::string text;           // a text field's value
 };
 
-// The parts of a request's body, in order; empty when the body is not multipart.
-std::vector<FormPart> multipartParts(const LoopbackHttpServer::Request& request);
+// The parts of a request's body, in order; empty when the body is not multipart. With savedPart,
+// the bytes of the part of that name are written to saveTo.
+std::vector<FormPart> multipartParts(const LoopbackHttpServer::Request& request, const std::string& savedPart = {},
+                                     const juce::File& saveTo = {});
 
 // The MD5 digest that md5sum prints for a file.
 std::string md5sumOf(const juce::File& file);

@@ -48,13 +48,18 @@ void WebServiceHarness::restart()
     settings::closeUserSettings();
 }
 
-std::vector<LoopbackHttpServer::Request> WebServiceHarness::requestsTo(const std::string& path) const
+std::vector<LoopbackHttpServer::Request> requestsOn(const LoopbackHttpServer& server, const std::string& path)
 {
     std::vector<LoopbackHttpServer::Request> matching;
     for (const auto& request : server.requests())
         if (request.path == path)
             matching.push_back(request);
     return matching;
+}
+
+std::vector<LoopbackHttpServer::Request> WebServiceHarness::requestsTo(const std::string& path) const
+{
+    return requestsOn(server, path);
 }
 
 std::vector<RecordingMessageBoxes::Shown> WebServiceHarness::shownBoxes() const

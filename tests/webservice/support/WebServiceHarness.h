@@ -44,6 +44,9 @@ inline void writeStartUpData(const juce::File& file, const std::vector<std::pair
 // The form fields of a request body as python's urllib.parse.parse_qsl decodes them, order kept.
 std::vector<std::pair<std::string, std::string>> decodedFormFields(const std::string& body);
 
+// The requests a server got on one address, e.g. "/SignInUrl".
+std::vector<LoopbackHttpServer::Request> requestsOn(const LoopbackHttpServer& server, const std::string& path);
+
 // The web service as the client meets it in a test: the loopback server, named to the program through
 // a start-up data file given after "-p" (each address is the server's with the key as its path), the
 // boxes, and the log. The start-up data is read once per process, at the client's first request:
