@@ -196,8 +196,8 @@ bool MainCommandState::isShuffleOn()
 
 bool MainCommandState::isPublishing()
 {
-    // The publication's running state has no reader yet: treated as idle.
-    return false;
+    auto* client = Communication::getInstanceWithoutCreating();
+    return client != nullptr && client->isPublishing();
 }
 
 bool MainCommandState::isSignedIn()
