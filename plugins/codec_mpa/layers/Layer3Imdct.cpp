@@ -81,6 +81,8 @@ void imdct12x3(const float* lines, const float* window, float* out)
 }
 } // namespace
 
+// AVX without fused multiply-adds: every version rounds as the default one does, so the output is the
+// same on every processor.
 VANTRELLE_SIMD_CLONES("avx", "default")
 void imdctSubbands(const float* lines, int subbands, int firstShort, const ImdctWindows& windows, float* carried,
                    float* out)
