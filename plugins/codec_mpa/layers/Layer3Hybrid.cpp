@@ -71,21 +71,9 @@ void Layer3Private::hybridSynthesis(int granule, int channel)
     }
 
     const auto& windows = layer3Constants.windows;
-    float block[36];
-    for (int sb = 0; sb < subbands; ++sb)
-    {
-        const bool longHere = !shortBlocks || (info.mixedBlock && sb < 2);
-        const unsigned type = longHere ? (shortBlocks ? 0 : info.blockType) : 2;
-        if (type == 2)
-            imdct12x3(lines + 18 * sb, windows[2].data(), block);
-        else
-            imdct36(lines + 18 * sb, windows[type].data(), block);
-        for (int i = 0; i < 18; ++i)
-        {
-            out[18 * sb + i] = block[i] + carried[18 * sb + i];
-            carried[18 * sb + i] = block[18 + i];
-        }
-    }
+    const int firstShort = !shortBlocks ? 32 : info.mixedBlock ? 2 : 0;
+    imdctSubbands(lines, subbands, firstShort, {windows[shortBlocks ? 0 : info.blockType].data(), windows[2].data()},
+                  carried, out);
     for (int i = 18 * subbands; i < 576; ++i)
     {
         out[i] = carried[i];

@@ -34,10 +34,18 @@ float withSign(uint64_t window, int& used, const float* power, int magnitude)
     return value;
 }
 
-// 2^(exponent / 4).
+// 2^(exponent / 4). The table's value lies in [1, 2), so its product with a power of two of the normal
+// range is exact, as ldexp's result is; the power is built from its bits rather than by a library call.
 float quarterPower(int exponent)
 {
-    return std::ldexp(layer3Constants.quarterPowers[exponent & 3], exponent >> 2);
+    const float fraction = layer3Constants.quarterPowers[exponent & 3];
+    const int power = exponent >> 2;
+    if (power < -126 || power > 127)
+        return std::ldexp(fraction, power);
+    const auto bits = static_cast<uint32_t>(power + 127) << 23;
+    float scale;
+    std::memcpy(&scale, &bits, sizeof scale);
+    return fraction * scale;
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "plugins/codec_mpa/layers/VoskSynthDCT.h"
 
+#include "plugins/codec_mpa/layers/SimdClones.h"
 #include "plugins/codec_mpa/layers/SynthesisWindow.h"
 
 #include <algorithm>
@@ -145,19 +146,12 @@ inline void window(const float* ring, int writePosition, Vector (&sums)[4])
         sums[j] = partial[0][j] + partial[1][j];
 }
 
-// The processor-specific clones are picked by a resolver that the loader runs before the thread
-// sanitizer's run-time is up, so the instrumented build keeps the one default version.
-#if defined(__SANITIZE_THREAD__)
-#define VANTRELLE_SIMD_CLONES
-#else
-#define VANTRELLE_SIMD_CLONES __attribute__((flatten, target_clones("arch=x86-64-v3", "avx", "default")))
-#endif
-
 // A batch: the DCT of all eight lanes at once, then per slot and channel in turn the V expansion at
 // the channel's next write position and the window; a stereo slot's two channels are interleaved
 // from their sums eight samples at a time.
-VANTRELLE_SIMD_CLONES void synthesizeBatch(const SubbandLanes& lanes, int slots, int channels,
-                                           float (&rings)[2][1024], int (&writePositions)[2], float* out)
+VANTRELLE_SIMD_CLONES("arch=x86-64-v3", "avx", "default")
+void synthesizeBatch(const SubbandLanes& lanes, int slots, int channels, float (&rings)[2][1024],
+                     int (&writePositions)[2], float* out)
 {
     Vector transformed[32];
     dct<32>(reinterpret_cast<const Vector*>(lanes.rows), transformed);
