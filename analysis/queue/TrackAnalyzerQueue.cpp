@@ -135,6 +135,12 @@ void TrackAnalyzerQueue::refresh()
     listsChanged();
 }
 
+bool TrackAnalyzerQueue::isAnalyzeNotPrioritizedTracks()
+{
+    std::lock_guard guard(queueLock);
+    return lists.analyzeNotPrioritized;
+}
+
 void TrackAnalyzerQueue::setAnalyzeNotPrioritizedTracks(bool on)
 {
     std::lock_guard guard(queueLock);

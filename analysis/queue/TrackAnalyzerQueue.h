@@ -49,6 +49,7 @@ public:
     void addTracks(const std::vector<juce::int64>& ids) override;
     // Rebuilds the background list from every track of the current library without analysis flags.
     void refresh() override;
+    bool isAnalyzeNotPrioritizedTracks() override;
     // Switched off, the normal list moves (reversed) to the head of the background list.
     void setAnalyzeNotPrioritizedTracks(bool on) override;
 

@@ -25,6 +25,19 @@ public:
     }
 };
 
+// A check box toggles with a click or Space; Return goes on to the window, which presses the default
+// button, as in any dialog (JUCE's buttons would take Return as a click).
+class DialogCheckBox : public juce::ToggleButton
+{
+public:
+    using juce::ToggleButton::ToggleButton;
+
+    bool keyPressed(const juce::KeyPress& key) override
+    {
+        return !key.isKeyCode(juce::KeyPress::returnKey) && juce::ToggleButton::keyPressed(key);
+    }
+};
+
 bool has(const DialogControlResource& control, unsigned style)
 {
     return (control.style & style) != 0;
@@ -122,7 +135,7 @@ std::unique_ptr<juce::Component> ResourceDialogControls::createControl(const Dia
     {
         std::unique_ptr<juce::Button> button;
         if (control.kind == ControlKind::checkBox)
-            button = std::make_unique<juce::ToggleButton>(control.text);
+            button = std::make_unique<DialogCheckBox>(control.text);
         else
             button = std::make_unique<juce::TextButton>(control.text);
         button->addListener(this);

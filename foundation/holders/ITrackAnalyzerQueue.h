@@ -22,6 +22,7 @@ public:
     // Looks through the whole library again for tracks without analysis flags.
     virtual void refresh() = 0;
     // Whether tracks nobody asked for are analysed in the background.
+    virtual bool isAnalyzeNotPrioritizedTracks() = 0;
     virtual void setAnalyzeNotPrioritizedTracks(bool on) = 0;
     // A slot called on the message thread after tracks were finished.
     virtual lite::signals::Connection addListener(boost::function<void()> slot) = 0;

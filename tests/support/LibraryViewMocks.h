@@ -39,6 +39,7 @@ public:
     MOCK_METHOD(void, prioritizeTracks, (const std::vector<juce::int64>&), (override));
     MOCK_METHOD(void, addTracks, (const std::vector<juce::int64>&), (override));
     MOCK_METHOD(void, refresh, (), (override));
+    MOCK_METHOD(bool, isAnalyzeNotPrioritizedTracks, (), (override));
     MOCK_METHOD(void, setAnalyzeNotPrioritizedTracks, (bool), (override));
     MOCK_METHOD(lite::signals::Connection, addListener, (boost::function<void()>), (override));
 };
