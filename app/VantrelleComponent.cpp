@@ -1,11 +1,14 @@
 #include "app/VantrelleComponent.h"
 
 #include "analysis/discid/DiscIdManager.h"
+#include "app/about/AboutDialog.h"
+#include "app/catalogue/TestDialogs.h"
 #include "app/commands/ApplicationCommandManagerAccess.h"
 #include "app/commands/CommandIds.h"
 #include "app/commands/CommandStateRules.h"
 #include "app/commands/MenuLayout.h"
 #include "app/main/MainCommandState.h"
+#include "app/preferences/PreferencesNativeDialog.h"
 #include "app/main/MainLayout.h"
 #include "app/main/MiniWindowSettings.h"
 #include "app/main/MissingTrackRecheck.h"
@@ -494,6 +497,15 @@ bool VantrelleComponent::perform(const InvocationInfo& info)
     case commandids::quit:
         if (auto* application = juce::JUCEApplication::getInstance())
             application->systemRequestedQuit();
+        return true;
+    case commandids::preferences:
+        showPreferences();
+        return true;
+    case commandids::about:
+        showAboutBox();
+        return true;
+    case commandids::showTestDialogs:
+        showTestDialogs();
         return true;
     default:
         return false;
