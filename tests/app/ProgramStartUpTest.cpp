@@ -97,7 +97,7 @@ TEST_F(ProgramStartUpGui, AnOlderLibraryIsUpgradedUnderItsDialogBeforeTheMainWin
                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
                             "INSERT INTO ballast SELECT zeroblob(1000000) FROM n;"});
     ProgramUnderTest running(programruns::program);
-    const auto dialog = running.waitForWindow("upgrade_database");
+    const auto dialog = running.waitForWindow("Upgrading the music library"); // "upgrade_database" in English
     const auto shot = programruns::home() / "upgrade-dialog.png";
     const auto geometry = xtools::windowGeometry(dialog);
     int colours = 0;
@@ -128,7 +128,7 @@ TEST_F(ProgramStartUpGui, ANewerLibraryOffersTheUpdatePageThenTheProgramEndsLeav
         folder.createDirectory();
         const FakeWebBrowser browser(folder);
         ProgramUnderTest running(programruns::program);
-        const std::string boxName = "not_compatible_database_update_software_title";
+        const std::string boxName = "Newer music library"; // "not_compatible_database_update_software_title"
         const auto box = running.waitForWindow(boxName);
         programstartup::answerUntilClosed(boxName, [&] { xtools::key(box, ok ? "Return" : "Escape"); });
         EXPECT_EQ(running.waitForExit(10), 1) << running.errorOutput();

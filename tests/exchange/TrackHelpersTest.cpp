@@ -256,7 +256,7 @@ TEST_F(TrackHelpers, AnalyseNowAsksOnceWhenTracksAreAnalysedAndQueuesOnlyOnYes)
     analyseNow(computer, {edited, analysed, fresh});
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].kind, RecordingMessageBoxes::Kind::okCancel);
-    EXPECT_EQ(boxes.shown[0].title, "reanalyze_already_analyzed_tracks_title");
+    EXPECT_EQ(boxes.shown[0].title, juce::translate("reanalyze_already_analyzed_tracks_title"));
     EXPECT_EQ(boxes.shown[0].message, "reanalyze_already_analyzed_tracks_message_multiple");
     EXPECT_EQ(boxes.shown[0].buttons, juce::StringArray("Yes", "No"));
     boxes.answers = {0};

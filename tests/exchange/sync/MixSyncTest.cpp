@@ -109,9 +109,9 @@ TEST_F(MixSync, SameNamedDeviceMixesAreKeptReplacedOrTheRequestDroppedAsTheUserA
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[0].kind, RecordingMessageBoxes::Kind::yesNoCancel);
     EXPECT_EQ(boxes.shown[0].icon, MessageBoxIcon::warning);
-    EXPECT_EQ(boxes.shown[0].title, "mix_already_exists_title");
+    EXPECT_EQ(boxes.shown[0].title, juce::translate("mix_already_exists_title"));
     EXPECT_EQ(boxes.shown[0].message, "A mix_already_exists_message");
-    EXPECT_EQ(boxes.shown[0].buttons, juce::StringArray({"yes", "no", "cancel"}));
+    EXPECT_EQ(boxes.shown[0].buttons, juce::StringArray({juce::translate("yes"), juce::translate("no"), juce::translate("cancel")}));
     juce::ignoreUnused(oldA);
 
     // No for B skips B alone; A (no longer on the device) goes without asking.
@@ -191,7 +191,7 @@ TEST_F(MixSync, MixesAndCasesWithATrackThatCannotBeMappedStayWhileTheOthersGo)
     const auto deviceTracks = deviceIdsOf(tracks);
     EXPECT_EQ(getCaseTrackIds(std::stoll(deviceQuery("SELECT case_id FROM cases")), *device),
               std::vector<juce::int64>({deviceTracks[2], deviceTracks[0], deviceTracks[1]}));
-    EXPECT_EQ(pool.allUpdates().back().text.upToFirstOccurrenceOf(" (", false, false), "synching_case_progress");
+    EXPECT_EQ(pool.allUpdates().back().text.upToFirstOccurrenceOf(" (", false, false), juce::translate("synching_case_progress"));
 }
 
 TEST_F(MixSync, ADeviceMixWithATrackTheComputerLacksAsksOnceAndImportsTheChosenFile)
@@ -220,10 +220,10 @@ TEST_F(MixSync, ADeviceMixWithATrackTheComputerLacksAsksOnceAndImportsTheChosenF
 
     ASSERT_EQ(boxes.shown.size(), 4u);
     EXPECT_EQ(boxes.shown[0].kind, RecordingMessageBoxes::Kind::okCancel);
-    EXPECT_EQ(boxes.shown[0].title, "locate_missing_track_title");
+    EXPECT_EQ(boxes.shown[0].title, juce::translate("locate_missing_track_title"));
     EXPECT_EQ(boxes.shown[1].kind, RecordingMessageBoxes::Kind::openFile);
     EXPECT_TRUE(boxes.shown[1].title.contains("Stranger"));
-    EXPECT_EQ(boxes.shown[2].title, "locate_not_same_file_type_title");
+    EXPECT_EQ(boxes.shown[2].title, juce::translate("locate_not_same_file_type_title"));
     EXPECT_EQ(boxes.shown[3].kind, RecordingMessageBoxes::Kind::openFile);
     const auto imported = std::stoll(computerQuery("SELECT track_id FROM tracks WHERE location = '"
                                                    + own.getFullPathName().toStdString() + "'"));

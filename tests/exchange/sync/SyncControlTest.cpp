@@ -52,7 +52,7 @@ TEST_F(SyncControl, ASecondStarterIsRefusedAndCancelStopsBeforeTheNextTrack)
 {
     const auto ids = addAnalysedTracks(3);
     EXPECT_FALSE(isLibrarySyncing());
-    gated.gate = "synching_progress (1/3)";
+    gated.gate = juce::translate("synching_progress") + " (1/3)";
     ASSERT_TRUE(syncer.syncTracks(ids));
     ASSERT_TRUE(gated.reached.wait(20000));
 
@@ -68,7 +68,7 @@ TEST_F(SyncControl, ASecondStarterIsRefusedAndCancelStopsBeforeTheNextTrack)
     EXPECT_EQ(deviceQuery("SELECT title FROM tracks ORDER BY track_id"), "Track 1\nTrack 2") << "the track being copied ends";
     EXPECT_EQ(gated.addedCount(), 1);
     EXPECT_EQ(gated.removedTabs(), std::vector<int>({1}));
-    EXPECT_EQ(gated.allUpdates().front().text, "synching_progress (0/3)");
+    EXPECT_EQ(gated.allUpdates().front().text, juce::translate("synching_progress") + " (0/3)");
     EXPECT_FALSE(isLibrarySyncing());
     EXPECT_TRUE(runMessagesUntil([this] { return refreshes > 0; }, 10000)) << "the views show the copies";
 }

@@ -35,7 +35,7 @@ TEST_F(TrackSync, AnalysedTracksArriveAsCopiesWithSidecarsAndRowsOfTheSameGlobal
 
     EXPECT_FALSE(syncer.isSyncing());
     ASSERT_FALSE(pool.allUpdates().empty());
-    EXPECT_EQ(pool.allUpdates().front().text, "synching_progress (0/3)");
+    EXPECT_EQ(pool.allUpdates().front().text, juce::translate("synching_progress") + " (0/3)");
     EXPECT_EQ(pool.removedTabs(), std::vector<int>({1}));
     EXPECT_EQ(computerQuery("SELECT count(*) FROM tracks WHERE length(global_id) = 32 AND global_id NOT GLOB '*[^0-9a-f]*'"), "3");
     EXPECT_EQ(deviceQuery("SELECT count(*) FROM tracks WHERE location LIKE '/vrdb_tracks/%' AND instr(location, '\\') = 0"
