@@ -20,14 +20,17 @@ target_compile_definitions(vantrelle_juce PUBLIC
   JUCE_MODAL_LOOPS_PERMITTED=1
   JUCE_WEB_BROWSER=0
   JUCE_USE_CURL=1
-  # libcurl is opened when a web stream first needs it, not at start-up: its thirty libraries cost a
-  # process about 50 ms to load, which every test and command that never fetches would pay.
-  JUCE_LOAD_CURL_SYMBOLS_LAZILY=1
+  JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
   JUCE_USE_FLAC=1
   JUCE_USE_OGGVORBIS=1)
 # Exceptions that escape a message callback reach the application's unhandledException. Set for the
 # library's own sources only (an option, not a definition, so the users' flags stay as they were).
 target_compile_options(vantrelle_juce PRIVATE -DJUCE_CATCH_UNHANDLED_EXCEPTIONS=1)
+# The library's own sources open libcurl when a web stream first needs it, not at start-up: its thirty
+# libraries cost a process about 50 ms to load, which every test and command that never fetches paid
+# (the compiler links only the libraries a program calls). Only the curl glue reads the setting, so
+# the users' flags stay as they were.
+target_compile_options(vantrelle_juce PRIVATE -UJUCE_LOAD_CURL_SYMBOLS_LAZILY -DJUCE_LOAD_CURL_SYMBOLS_LAZILY=1)
 # Users of the library see the same module headers and settings it was compiled with.
 target_include_directories(vantrelle_juce INTERFACE
   $<TARGET_PROPERTY:vantrelle_juce,INCLUDE_DIRECTORIES>)
