@@ -122,6 +122,38 @@ TEST_F(SignInDialogGui, LoginNeedsBothFieldsAndReturnSignsInOnce)
     EXPECT_EQ(fields[1], (std::pair<std::string, std::string>{"password", "pw 9"}));
 }
 
+// The refusal's box runs inside the dialog's modal loop; once the user dismisses it the dialog is still
+// on screen with what was typed, and only then does the user give up.
+TEST_F(SignInDialogGui, AFailedSignInKeepsTheWindowOpenWithItsInput)
+{
+    web.server.answerWith("<r result=\"false\" failureReason=\"invalidLogin\"/>");
+    bool boxGone = false;
+    std::string windowAfterBox;
+    juce::String userAfterBox, passwordAfterBox;
+    std::string dialogWindow;
+    const int result = workDialog([&](const std::string& window) {
+        dialogWindow = window;
+        fillIn(window, "dj.anna", "wrong");
+        ModalUser::mouse("click", screenCentreOf(window, SignInDialog::loginButton));
+        const auto box = ModalUser::waitForWindow("could_not_sign_in_title");
+        ModalUser::key(box, "Return");
+        boxGone = ModalUser::waitUntil([&] { return ModalUser::componentOf(box) == nullptr; });
+        windowAfterBox = ModalUser::waitForWindow("sign_in_dialog_title");
+        ModalUser::onMessageThread([&] {
+            userAfterBox = controlOf<juce::TextEditor>(window, SignInDialog::userField)->getText();
+            passwordAfterBox = controlOf<juce::TextEditor>(window, SignInDialog::passwordField)->getText();
+        });
+        ModalUser::key(window, "Escape");
+    });
+    EXPECT_TRUE(boxGone);
+    EXPECT_EQ(windowAfterBox, dialogWindow);
+    EXPECT_EQ(userAfterBox, "dj.anna");
+    EXPECT_EQ(passwordAfterBox, "wrong");
+    EXPECT_EQ(result, 2);
+    EXPECT_FALSE(web.client().isSignedIn());
+    EXPECT_EQ(web.requestsTo("/SignInUrl").size(), 1u);
+}
+
 TEST_F(SignInDialogGui, CancelAndTheCloseBoxEndWithTwo)
 {
     const std::vector<std::function<void(const std::string&)>> endings{
