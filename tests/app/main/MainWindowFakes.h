@@ -54,6 +54,7 @@ public:
             onRefresh();
     }
     void setAnalyzeNotPrioritizedTracks(bool) override {}
+    bool isAnalyzeNotPrioritizedTracks() override { return true; }
     lite::signals::Connection addListener(boost::function<void()> slot) override
     {
         record(steps, "analyser queue listener");

@@ -62,6 +62,7 @@ public:
     bool autoScroll = true;
 
     void setMixDocument(std::unique_ptr<MixDocument>) override {}
+    MixDocument* getMixDocument() override { return nullptr; }
     void skipToNextTrack() override {}
     void skipToPreviousTrack() override {}
     bool isAutoScroll() override { return autoScroll; }
