@@ -110,7 +110,7 @@ TEST_F(MixSync, SameNamedDeviceMixesAreKeptReplacedOrTheRequestDroppedAsTheUserA
     EXPECT_EQ(boxes.shown[0].kind, RecordingMessageBoxes::Kind::yesNoCancel);
     EXPECT_EQ(boxes.shown[0].icon, MessageBoxIcon::warning);
     EXPECT_EQ(boxes.shown[0].title, juce::translate("mix_already_exists_title"));
-    EXPECT_EQ(boxes.shown[0].message, "A mix_already_exists_message");
+    EXPECT_EQ(boxes.shown[0].message, "A " + juce::translate("mix_already_exists_message"));
     EXPECT_EQ(boxes.shown[0].buttons, juce::StringArray(juce::translate("yes"), juce::translate("no"), juce::translate("cancel")));
     juce::ignoreUnused(oldA);
 
