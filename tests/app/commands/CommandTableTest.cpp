@@ -3,6 +3,7 @@
 #include "app/commands/CommandIds.h"
 #include "app/commands/CommandTable.h"
 #include "app/commands/MenuLayout.h"
+#include "foundation/files/ResourceFiles.h"
 #include "foundation/settings/SettingsKeys.h"
 #include "foundation/settings/UserSettings.h"
 
@@ -166,4 +167,23 @@ TEST_F(CommandTableTest, MenusHoldTheirItemsAndTheFileMenuItsOptionalGroupsOnlyW
     for (const int keyOnly : {openMix, renameMix, updateFirmware, windowMinimize, showCurrentTrack, volumeUp,
                               volumeDown, playPauseBySpace})
         EXPECT_EQ(inMenus.count(keyOnly), 0u) << std::hex << keyOnly << " is reached by its key only";
+}
+
+// In the program's English file no two commands of one modifier set share a key: JUCE matches letters
+// without regard to case, so "s" and "S" would be one key. The two export rows are one command.
+TEST(CommandTableEnglishKeys, NoTwoCommandsOfOneModifierSetShareAKey)
+{
+    juce::LocalisedStrings::setCurrentMappings(
+        new juce::LocalisedStrings(juce::File(getResourceFile("languages/English.txt")), false));
+    const auto table = buildCommandTable();
+    juce::LocalisedStrings::setCurrentMappings(nullptr);
+    const auto keyOf = [](const CommandDescriptor& row) {
+        return juce::KeyPress(row.keyCode, juce::ModifierKeys(row.modifiers), 0);
+    };
+    for (size_t i = 0; i < table.size(); ++i)
+        for (size_t j = i + 1; j < table.size(); ++j)
+            if (!(table[i].id == exportMixDocument && table[j].id == exportMixAudio))
+                EXPECT_FALSE(keyOf(table[i]) == keyOf(table[j]))
+                    << std::hex << table[i].id << " and " << table[j].id << " share "
+                    << keyOf(table[i]).getTextDescription();
 }
