@@ -117,6 +117,13 @@ ResourceDialogControls::ResourceDialogControls(const DialogResource& resource, N
 
 ResourceDialogControls::~ResourceDialogControls() = default;
 
+// The window itself leaves its background unfilled (as the program's windows do), so the dialog's face
+// is painted here, in the look's window colour that its labels and boxes are readable on.
+void ResourceDialogControls::paint(juce::Graphics& g)
+{
+    g.fillAll(findColour(juce::ResizableWindow::backgroundColourId));
+}
+
 std::unique_ptr<juce::Component> ResourceDialogControls::createControl(const DialogControlResource& control)
 {
     switch (control.kind)

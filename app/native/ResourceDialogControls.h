@@ -42,6 +42,8 @@ public:
     void setProgressRange(int id, int minimum, int maximum); // any thread
     void setProgressPosition(int id, int position);          // any thread
 
+    void paint(juce::Graphics& g) override;
+
 private:
     void buttonClicked(juce::Button* button) override;
     void comboBoxChanged(juce::ComboBox* comboBox) override;

@@ -1,5 +1,6 @@
 // Dialog resources as real windows under the test's display, worked with xdotool from a user thread
 // while the test's thread runs the modal loop.
+#include "app/VantrelleLookAndFeel.h"
 #include "app/native/AlertWindowMessageBoxes.h"
 #include "app/native/DialogProgressBar.h"
 #include "foundation/dialogs/NativeDialog.h"
@@ -287,4 +288,32 @@ TEST_F(ResourceDialogGui, ProgressBarShowsFullAndEmptyAsClamped)
     EXPECT_EQ(fullLeft, fullRight) << "a full bar";
     EXPECT_EQ(emptyLeft, emptyRight) << "an empty bar";
     EXPECT_NE(fullLeft, emptyLeft);
+}
+
+// In the program's look a dialog's face is painted (the window leaves it unfilled, which showed black)
+// and its label is drawn on it in a colour of its own.
+TEST_F(ResourceDialogGui, InTheProgramsLookTheFaceIsPaintedAndTheLabelReadableOnIt)
+{
+    VantrelleLookAndFeel look;
+    juce::LookAndFeel::setDefaultLookAndFeel(&look);
+    WindowDialog dialog("IDD_SAVE_AS_DIALOG", "Save mix as");
+    const auto shot = std::filesystem::path(std::getenv("HOME")) / "face.png";
+    std::string face;
+    int labelColours = 0;
+    ModalUser user([&](ModalUser& u) {
+        const auto window = u.waitForWindow("Save mix as");
+        juce::Rectangle<int> label;
+        u.onMessageThread([&] { label = controlOf<juce::Label>(window, 1000)->getScreenBounds(); });
+        u.pause(200);
+        xtools::screenshot(shot);
+        face = xtools::pixelColour(shot, label.getX() - 2, label.getY() - 2);
+        labelColours = xtools::colourCount(shot, {label.getX(), label.getY(), label.getWidth(), label.getHeight()});
+        dialog.endDialog(2);
+    });
+    dialog.runModalLoop();
+    user.finish();
+    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+
+    EXPECT_EQ(face, "191919");
+    EXPECT_GT(labelColours, 1) << "the label's text stands out from the face";
 }
