@@ -57,10 +57,6 @@ void VantrelleLookAndFeel::setColourScheme()
         {juce::TextButton::buttonOnColourId, Colour(0xff404040)},
         {juce::AlertWindow::backgroundColourId, Colour(0xff191919)},
         {juce::AlertWindow::textColourId, Colour(0xffababab)},
-        // Dialog windows share the alert boxes' face and text.
-        {juce::ResizableWindow::backgroundColourId, Colour(0xff191919)},
-        {juce::Label::textColourId, Colour(0xffababab)},
-        {juce::ToggleButton::textColourId, Colour(0xffababab)},
         {juce::ComboBox::backgroundColourId, Colour(0xff191919)},
         {juce::ComboBox::textColourId, Colour(0xffababab)},
         {juce::ComboBox::buttonColourId, Colour(0xffffffff)},

@@ -113,15 +113,33 @@ ResourceDialogControls::ResourceDialogControls(const DialogResource& resource, N
         component->setVisible(!has(control, ControlStyle::hidden));
         controls.push_back(std::move(component));
     }
+    colourTexts();
 }
 
 ResourceDialogControls::~ResourceDialogControls() = default;
 
-// The window itself leaves its background unfilled (as the program's windows do), so the dialog's face
-// is painted here, in the look's window colour that its labels and boxes are readable on.
+// The window leaves its background unfilled (as the program's windows do), so the controls paint the
+// dialog's face. Face and texts are the message boxes' colours: dialogs and boxes are the system's
+// windows alike, outside the look's colour scheme.
 void ResourceDialogControls::paint(juce::Graphics& g)
 {
-    g.fillAll(findColour(juce::ResizableWindow::backgroundColourId));
+    g.fillAll(findColour(juce::AlertWindow::backgroundColourId));
+}
+
+void ResourceDialogControls::lookAndFeelChanged()
+{
+    colourTexts();
+}
+
+void ResourceDialogControls::colourTexts()
+{
+    const juce::Colour text = findColour(juce::AlertWindow::textColourId);
+    for (const auto& control : controls)
+    {
+        control->setColour(juce::Label::textColourId, text);
+        control->setColour(juce::ToggleButton::textColourId, text);
+        control->setColour(juce::GroupComponent::textColourId, text);
+    }
 }
 
 std::unique_ptr<juce::Component> ResourceDialogControls::createControl(const DialogControlResource& control)

@@ -43,6 +43,7 @@ public:
     void setProgressPosition(int id, int position);          // any thread
 
     void paint(juce::Graphics& g) override;
+    void lookAndFeelChanged() override;
 
 private:
     void buttonClicked(juce::Button* button) override;
@@ -50,6 +51,8 @@ private:
     void textEditorTextChanged(juce::TextEditor& editor) override;
 
     std::unique_ptr<juce::Component> createControl(const DialogControlResource& control);
+    // Labels, check boxes and group titles in the face's text colour.
+    void colourTexts();
     template <typename ComponentType>
     ComponentType* find(int id) const
     {
