@@ -20,9 +20,14 @@ inline std::filesystem::path home()
     return std::getenv("HOME");
 }
 
-// ctrl+q to the window; the program ends with exit code 0 within 10 s.
+// ctrl+q to the window; the program ends with exit code 0 within 10 s. On a heavily loaded machine
+// a ctrl+q sent the moment the window appears was now and then not acted on (about 1 run in 4 while
+// other builds ran; never when the machine was idle), so one more is sent after 5 s.
 inline void quit(ProgramUnderTest& running, const std::string& window)
 {
+    xtools::key(window, "ctrl+q");
+    if (running.waitForExit(5) == 0)
+        return;
     xtools::key(window, "ctrl+q");
     ASSERT_EQ(running.waitForExit(10), 0) << running.errorOutput();
 }
