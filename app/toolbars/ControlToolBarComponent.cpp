@@ -95,7 +95,6 @@ void ControlToolBarComponent::refreshTexts()
     if (searchField.getText() == placeholder)
         searchField.setTextQuietly(newPlaceholder);
     placeholder = newPlaceholder;
-    searchField.setTextQuietly(searchField.getText());
     refreshWindowButtonTexts();
     updateViewButtonText();
 }
