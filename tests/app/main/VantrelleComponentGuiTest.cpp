@@ -471,6 +471,18 @@ TEST_F(VantrelleComponentGui, TheToolBarsPickToolsOnTheMixLanesAndTheSearchFilte
     letMessagesRun(200);
     EXPECT_EQ(searches[searches.size() - 1], "");
     EXPECT_EQ(searches.size(), 5);
+    main->clearSearch();
+    EXPECT_EQ(searches.size(), 6) << "clearing the search hands the library an empty one";
+
+    // Opening a mini window from the main component turns its toggle on.
+    main->showMiniWindow(1, true);
+    letMessagesRun(200);
+    EXPECT_TRUE(childOf<MiniWindowList>()->getWindow(1)->isOpen());
+    for (auto* child : childOf<ControlToolBarComponent>()->getChildren())
+        if (child->getName() == "CASES")
+        {
+            EXPECT_TRUE(dynamic_cast<juce::Button*>(child)->getToggleState());
+        }
 
     main.reset();
     VantrelleHolder::getInstance()->setMixSequencerComponent(nullptr);
