@@ -15,6 +15,9 @@
 #include "app/main/SampleMixImport.h"
 #include "app/miniwindows/MiniWindowContainer.h"
 #include "app/progress/ProgressPoolComponent.h"
+#include "app/toolbars/ControlToolBarComponent.h"
+#include "app/toolbars/MixToolBarComponent.h"
+#include "app/toolbars/PlayerToolBarComponent.h"
 #include "app/startup/UnhandledExceptionReport.h"
 #include "exchange/itunes/ITunesImportManager.h"
 #include "foundation/async/NewThreadCallBack.h"
@@ -115,8 +118,10 @@ VantrelleComponent::VantrelleComponent(MainPanelFactory& factory)
     createLibraryHolders(factory);
     startDiscIdManager();
     createPanels(factory);
+    createToolBars();
     connectAnalyserListeners();
     createMiniWindows();
+    addToolBars();
 
     clipSwitches::useNormalization = settings::getUserSettings().getBoolValue(settings::keys::useNormalization, true);
     clipSwitches::useMappedFiles = false;
@@ -181,6 +186,10 @@ void VantrelleComponent::storeSettings()
 void VantrelleComponent::deleteChildComponents()
 {
     removeAllChildren();
+    // The bars follow the sequencers and store the search: they go first.
+    controlToolBar.reset();
+    playerToolBar.reset();
+    mixToolBar.reset();
     miniWindowList.reset();
     caseListPanel = {};
     mixListPanel = {};
@@ -220,6 +229,25 @@ void VantrelleComponent::createPanels(MainPanelFactory& factory)
     refreshTrackAnalyzerQueue();
     addChildComponent(*mixPanel.component);
     addChildComponent(*playerPanel.component);
+}
+
+void VantrelleComponent::createToolBars()
+{
+    mixToolBar = std::make_unique<MixToolBarComponent>();
+    playerToolBar = std::make_unique<PlayerToolBarComponent>();
+    controlToolBar = std::make_unique<ControlToolBarComponent>(static_cast<ControlToolBarHost&>(*this));
+}
+
+void VantrelleComponent::addToolBars()
+{
+    const bool mixView = settings::getUserSettings().getBoolValue(settings::keys::showMixView, true);
+    addChildComponent(*mixToolBar);
+    addChildComponent(*playerToolBar);
+    mixToolBar->setVisible(mixView);
+    playerToolBar->setVisible(!mixView);
+    addAndMakeVisible(*controlToolBar);
+    // Showing the player's bar later enables it.
+    playerToolBar->setEnabled(false);
 }
 
 void VantrelleComponent::connectAnalyserListeners()
@@ -303,6 +331,9 @@ void VantrelleComponent::resized()
 {
     const MainLayout layout = MainLayout::forSize(getWidth(), getHeight());
     menuBar.setBounds(layout.menuBar);
+    mixToolBar->setBounds(layout.mixToolBar);
+    playerToolBar->setBounds(layout.playerToolBar);
+    controlToolBar->setBounds(layout.controlToolBar);
     mixPanel.component->setBounds(layout.mixPanel);
     playerPanel.component->setBounds(layout.mixPanel);
     miniWindowList->setBounds(layout.miniWindowList);
@@ -331,6 +362,9 @@ void VantrelleComponent::setViewShown(bool mixView)
 {
     mixPanel.component->setVisible(mixView);
     playerPanel.component->setVisible(!mixView);
+    mixToolBar->setVisible(mixView);
+    playerToolBar->setVisible(!mixView);
+    controlToolBar->updateViewButtonText();
     // Shuffling belongs to the player: in the mix view only the disabled twin shows.
     shuffleButton.setVisible(!mixView);
     disabledShuffleButton.setVisible(mixView);
@@ -339,8 +373,24 @@ void VantrelleComponent::setViewShown(bool mixView)
 
 void VantrelleComponent::showMiniWindow(int index, bool show)
 {
-    if (auto* window = miniWindowList->getWindow(index))
-        window->setOpen(show);
+    controlToolBar->setMiniWindowShown(index, show);
+}
+
+bool VantrelleComponent::isMiniWindowOpen(int index) const
+{
+    auto* window = miniWindowList != nullptr ? miniWindowList->getWindow(index) : nullptr;
+    return window != nullptr && window->isOpen();
+}
+
+void VantrelleComponent::openMiniWindow(int index, bool open)
+{
+    if (auto* window = miniWindowList != nullptr ? miniWindowList->getWindow(index) : nullptr)
+        window->setOpen(open);
+}
+
+void VantrelleComponent::clearSearch()
+{
+    controlToolBar->clearSearch();
 }
 
 MainPaneComponents VantrelleComponent::paneComponents()
@@ -443,8 +493,11 @@ void VantrelleComponent::languageChanged(const juce::String& newLanguage)
     settings::getUserSettings().setValue(settings::keys::language, newLanguage);
     mixList->languageChanged();
     mixPanel.face->languageChanged();
+    controlToolBar->refreshTexts();
+    playerToolBar->refreshTexts();
     progressPanel->refreshTexts();
     miniWindowList->languageChanged();
+    mixToolBar->refreshTexts();
     juce::MenuBarModel::menuItemsChanged();
 }
 

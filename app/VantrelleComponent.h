@@ -3,6 +3,7 @@
 #include "app/commands/CommandTable.h"
 #include "app/main/FocusedPane.h"
 #include "app/main/MainPanelFactory.h"
+#include "app/toolbars/ControlToolBarHost.h"
 #include "audioengine/playback/AudioManager.h"
 #include "exchange/mixexport/MixExportManager.h"
 #include "foundation/async/AsyncUpdaterHandler.h"
@@ -15,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class ControlToolBarComponent;
 class ICaseListComponent;
 class IComputerLibraryHolderComponent;
 class IDeviceLibraryHolderComponent;
@@ -23,12 +25,14 @@ class IMixListComponent;
 class IPlayerComponent;
 class MainCommandState;
 class MiniWindowList;
+class MixToolBarComponent;
 class NewThreadCallBack;
+class PlayerToolBarComponent;
 class ProgressPoolComponent;
 class iTunesImportManager;
 
 // The content of the main window: it builds every panel (through the factory) in a fixed order, lays
-// out the menu bar, the tool bars' places, the mix or player panel, the mini-window stack and the
+// out the menu bar, the tool bars, the mix or player panel, the mini-window stack and the
 // progress strip, switches between the mix and the player view, knows the focused pane, re-checks
 // missing tracks in the background, imports the sample mix on the first run, follows language
 // changes and stores its settings when it goes. It is the command target and the menu bar's model of
@@ -41,6 +45,7 @@ class VantrelleComponent : public juce::Component,
                            public juce::DragAndDropContainer,
                            public juce::ChangeListener,
                            public IVantrelleComponent,
+                           private ControlToolBarHost,
                            private juce::FocusChangeListener
 {
 public:
@@ -50,11 +55,13 @@ public:
     void paint(juce::Graphics& g) override;
     void resized() override;
 
-    bool isMixViewShown() const;
-    void showMixView();
-    void showPlayerView();
-    // Opens or closes mini window 0 mix list, 1 case list, 2 editor, 3 device.
+    bool isMixViewShown() const override;
+    void showMixView() override;
+    void showPlayerView() override;
+    // Opens or closes mini window 0 mix list, 1 case list, 2 editor, 3 device, and sets its toggle.
     void showMiniWindow(int index, bool show);
+    // Empties the search field and the library's search.
+    void clearSearch();
 
     MainPane getFocusedMainPane();
     void deleteSelected();
@@ -94,11 +101,17 @@ public:
 
 private:
     void globalFocusChanged(juce::Component* focusedComponent) override;
+    // ControlToolBarHost.
+    bool isMiniWindowOpen(int index) const override;
+    void openMiniWindow(int index, bool open) override;
+    juce::Component& mainComponent() override { return *this; }
 
     void createLibraryHolders(MainPanelFactory& factory);
     void createPanels(MainPanelFactory& factory);
     void connectAnalyserListeners();
     void createMiniWindows();
+    void createToolBars();
+    void addToolBars();
     void createShuffleButtons();
     void startMissingTrackRecheck();
     void registerCommands();
@@ -124,6 +137,9 @@ private:
     MainPanel<IPlayerComponent> playerPanel;
     MainPanel<IMixListComponent, MiniWindowContent> mixListPanel;
     MainPanel<ICaseListComponent, MiniWindowContent> caseListPanel;
+    std::unique_ptr<MixToolBarComponent> mixToolBar;
+    std::unique_ptr<PlayerToolBarComponent> playerToolBar;
+    std::unique_ptr<ControlToolBarComponent> controlToolBar;
     // The contents below live in the mini windows once these are built.
     MiniWindowContent* computerLibraryContent = nullptr;
     MiniWindowContent* deviceLibraryContent = nullptr;

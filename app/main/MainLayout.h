@@ -2,9 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-// Where the main window's children sit for a content of width x height. The tool bars' places are
-// kept even while they stand empty; the control tool bar reaches 14 pixels past the right edge (its
-// own layout keeps the search field inside).
+// Where the main window's children sit for a content of width x height. The control tool bar reaches
+// 14 pixels past the right edge (its own layout keeps the search field inside).
 struct MainLayout
 {
     static constexpr int bottomStripHeight = 28;

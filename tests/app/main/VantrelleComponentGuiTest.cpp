@@ -7,6 +7,9 @@
 #include "app/commands/CommandIds.h"
 #include "app/miniwindows/MiniWindowContainer.h"
 #include "app/progress/ProgressPoolComponent.h"
+#include "app/toolbars/ControlToolBarComponent.h"
+#include "app/toolbars/MixToolBarComponent.h"
+#include "app/toolbars/PlayerToolBarComponent.h"
 #include "foundation/holders/GlobalParameterHolder.h"
 #include "foundation/holders/VantrelleHolder.h"
 #include "foundation/settings/SettingsKeys.h"
@@ -15,6 +18,7 @@
 #include "mixmodel/undo/JuceUndoManager.h"
 #include "tests/app/ProbeWindow.h"
 #include "tests/app/main/MainWindowFakes.h"
+#include "tests/app/toolbars/ToolBarFakes.h"
 #include "tests/support/ToolRunner.h"
 #include "tests/support/WindowTestProcess.h"
 
@@ -168,6 +172,9 @@ TEST_F(VantrelleComponentGui, LaysOutTheChildrenAndPaintsTheEdgesAboveTheMixPane
     EXPECT_EQ(childOf<ProgressPoolComponent>()->getBounds(), juce::Rectangle<int>(170, 670, 852, 26));
     EXPECT_EQ(shuffleButton(true)->getPosition(), juce::Point<int>(10, 676));
     EXPECT_EQ(shuffleButton(false)->getPosition(), juce::Point<int>(10, 676));
+    EXPECT_EQ(childOf<MixToolBarComponent>()->getBounds(), juce::Rectangle<int>(0, 27, 602, 30));
+    EXPECT_EQ(childOf<PlayerToolBarComponent>()->getBounds(), juce::Rectangle<int>(0, 27, 620, 30));
+    EXPECT_EQ(childOf<ControlToolBarComponent>()->getBounds(), juce::Rectangle<int>(616, 27, 440, 30));
 
     const probe_window::Screenshot screen(id);
     for (const auto& [x, y] : {std::pair{700, 20}, {1030, 60}, {5, 66}, {100, 680}, {1035, 668}, {5, 694}})
@@ -187,6 +194,9 @@ TEST_F(VantrelleComponentGui, OpensInThePlayerViewWhenStoredSoAndChangeViewSwitc
     EXPECT_TRUE(shuffleButton(true)->isVisible());
     EXPECT_FALSE(shuffleButton(false)->isVisible());
     EXPECT_FALSE(shuffleButton(false)->isEnabled());
+    EXPECT_TRUE(childOf<PlayerToolBarComponent>()->isVisible());
+    EXPECT_FALSE(childOf<PlayerToolBarComponent>()->isEnabled()) << "the player's bar opens disabled";
+    EXPECT_FALSE(childOf<MixToolBarComponent>()->isVisible());
     undoManager.perform(new NoEdit, {}, false);
     EXPECT_FALSE(undoManager.undo()) << "the player view has no undo";
 
@@ -196,6 +206,9 @@ TEST_F(VantrelleComponentGui, OpensInThePlayerViewWhenStoredSoAndChangeViewSwitc
     EXPECT_FALSE(factory.playerPanel->isVisible());
     EXPECT_FALSE(shuffleButton(true)->isVisible());
     EXPECT_TRUE(shuffleButton(false)->isVisible());
+    EXPECT_TRUE(childOf<MixToolBarComponent>()->isVisible());
+    EXPECT_FALSE(childOf<PlayerToolBarComponent>()->isVisible());
+    EXPECT_FALSE(childOf<PlayerToolBarComponent>()->isEnabled());
     undoManager.beginNewTransaction({});
     undoManager.perform(new NoEdit, {}, false);
     EXPECT_TRUE(undoManager.undo()) << "the mix view has undo";
@@ -267,7 +280,9 @@ TEST_F(VantrelleComponentGui, ALanguageChangeRebuildsTheCommandsStoresTheLanguag
     build();
     factory.steps.clear();
     juce::LocalisedStrings::setCurrentMappings(new juce::LocalisedStrings(
-        "language: Test\n\"menu_item_title_save_mix\" = \"Sichern\"\n\"menu_item_shortcut_save_mix\" = \"k\"\n", false));
+        "language: Test\n\"tool_eq\" = \"Entzerrer\"\n\"menu_item_title_save_mix\" = \"Sichern\"\n"
+        "\"menu_item_shortcut_save_mix\" = \"k\"\n",
+        false));
     GlobalParameterHolder::getInstance()->getLanguageChangedSignal().emit("Test");
 
     EXPECT_EQ(commandManager.getCommandForID(commandids::saveMix)->shortName, "Sichern");
@@ -278,6 +293,13 @@ TEST_F(VantrelleComponentGui, ALanguageChangeRebuildsTheCommandsStoresTheLanguag
     const Steps expected{"mix list language", "mix panel language", "mix list language", "case list language",
                          "editor language", "device language"};
     EXPECT_EQ(factory.steps, expected);
+    for (juce::Component* bar : std::initializer_list<juce::Component*>{childOf<MixToolBarComponent>(),
+                                                                         childOf<PlayerToolBarComponent>()})
+        for (auto* child : bar->getChildren())
+            if (child->getName() == "EQ")
+            {
+                EXPECT_EQ(dynamic_cast<juce::Button*>(child)->getButtonText(), "Entzerrer") << "the bars' texts follow";
+            }
     juce::LocalisedStrings::setCurrentMappings(nullptr);
 }
 
@@ -410,5 +432,59 @@ TEST_F(VantrelleComponentGui, QuittingWhileTheStartUpJobRunsEndsItBeforeThePanel
 
     ASSERT_EQ(endedAtDeletion.size(), 6u);
     EXPECT_TRUE(endedAtDeletion.front()) << "the job ended before the first panel was deleted";
+}
+TEST_F(VantrelleComponentGui, TheToolBarsPickToolsOnTheMixLanesAndTheSearchFiltersTheLibraryAsTyped)
+{
+    toolbar_fakes::FakeMixSequencer sequencer;
+    VantrelleHolder::getInstance()->setMixSequencerComponent(&sequencer);
+    build();
+    const auto id = show();
+    juce::StringArray searches;
+    ON_CALL(factory.computerHolder->library.tracks, setSearchText).WillByDefault([&](const juce::String& text) {
+        searches.add(text);
+    });
+
+    // LOOP and EQ, each at its place on the mix tool bar (0, 27).
+    for (const auto& [x, y] : {std::pair{458 + 36, 27 + 15}, {242 + 36, 27 + 15}})
+    {
+        xtools::click(id, x, y);
+        letMessagesRun(200);
+    }
+    for (auto* child : childOf<MixToolBarComponent>()->getChildren())
+        if (auto* tool = dynamic_cast<DraggableTextButton*>(child))
+        {
+            EXPECT_EQ(tool->getToggleState(), tool->getName() == "EQ") << tool->getName();
+        }
+    EXPECT_EQ(sequencer.calls, (toolbar_fakes::Calls{"front 64", "front 16"}));
+
+    // The search field sits at 616 + max(440 - 166, 247), 27 + 4, 130 x 21; its clear button at its
+    // right end.
+    xtools::click(id, 616 + 274 + 65, 27 + 4 + 10);
+    letMessagesRun(200);
+    for (const char* letter : {"l", "o", "v", "e"})
+    {
+        probe_window::type(id, letter); // letter by letter, as a hand types
+        letMessagesRun(100);
+    }
+    EXPECT_EQ(searches.joinIntoString("|"), "l|lo|lov|love");
+    xtools::click(id, 616 + 274 + 130 - 15 + 4, 27 + 4 + 6 + 4);
+    letMessagesRun(200);
+    EXPECT_EQ(searches[searches.size() - 1], "");
+    EXPECT_EQ(searches.size(), 5);
+    main->clearSearch();
+    EXPECT_EQ(searches.size(), 6) << "clearing the search hands the library an empty one";
+
+    // Opening a mini window from the main component turns its toggle on.
+    main->showMiniWindow(1, true);
+    letMessagesRun(200);
+    EXPECT_TRUE(childOf<MiniWindowList>()->getWindow(1)->isOpen());
+    for (auto* child : childOf<ControlToolBarComponent>()->getChildren())
+        if (child->getName() == "CASES")
+        {
+            EXPECT_TRUE(dynamic_cast<juce::Button*>(child)->getToggleState());
+        }
+
+    main.reset();
+    VantrelleHolder::getInstance()->setMixSequencerComponent(nullptr);
 }
 } // namespace main_component_gui
