@@ -1,6 +1,6 @@
-// The preferences and the test-dialog catalogue opened in the running program by their keys, under
-// the test's display: an unticked "Normalize Audio" is saved to the settings file and shown again at
-// the next start, and the catalogue's key opens its first box whether or not its menu item is shown.
+// The preferences and the test-dialog catalogue opened in the running program, under the test's
+// display: an unticked "Normalize Audio" is saved to the settings file and shown again at the next
+// start, and the catalogue's key opens its first box whether or not its menu item is shown.
 #include "foundation/settings/SettingsKeys.h"
 #include "foundation/settings/UserSettings.h"
 #include "tests/app/ProgramRuns.h"
@@ -10,9 +10,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace programdialogs
 {
@@ -34,23 +36,34 @@ int pixelsY(double units)
     return static_cast<int>(std::lround(units * pixelsPerUnitY));
 }
 
-// Sends the keys until a window of that name shows: a key that comes before the main window took the
-// keyboard is lost. The dialogs are modal, so a repeated key opens no second one.
-std::string openByKey(ProgramUnderTest& running, const std::string& window, const std::string& keys,
-                      const std::string& name)
+// Does what opens the window of that name until it shows: a key or click that comes before the main
+// window took the keyboard and the pointer is lost. The dialogs are modal, so a repeated opening
+// opens no second one; Escape closes a menu that an attempt left open.
+std::string openWith(ProgramUnderTest& running, const std::string& name, const std::function<void()>& open)
 {
     for (int attempt = 0; attempt < 5; ++attempt)
     {
-        xtools::key(window, keys);
+        open();
         try
         {
             return running.waitForWindow(name, 6);
         }
         catch (const std::runtime_error&)
         {
+            runToolQuietly("xdotool", {"key", "Escape"});
         }
     }
     throw std::runtime_error(name + " did not open");
+}
+
+// Edit > Preferences: a click on "Edit", the menu bar's second title (inside the window, below its
+// 17-pixel title bar and 4-pixel border), then Up picks the menu's last item and Return chooses it
+// (the keys go to the open menu, which has the keyboard).
+void chooseEditPreferences(const std::string& window)
+{
+    xtools::click(window, 4 + 63, 21 + 8);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    runToolQuietly("xdotool", {"key", "Up", "Return"});
 }
 
 // Where the controls start inside the dialog window: at its bottom, inside a frame of equal sides.
@@ -103,18 +116,29 @@ void clickNormaliseBox(const std::string& dialog)
 
 } // namespace programdialogs
 
-// Each start opens the preferences with its key, clicks the normalisation box, saves and quits. The
-// box shown at the second start differs from the first start's ticked one, and a click there ticks it
-// again.
+// Each start opens the preferences, clicks the normalisation box, saves and quits: the first
+// through Edit > Preferences, the second by its key. The box shown at the second start differs from
+// the first start's ticked one, and a click there ticks it again.
 TEST(ProgramDialogsGui, AnUntickedNormaliseBoxIsSavedToTheSettingsAndShownAtTheNextStart)
 {
-    std::string tickedAtFirstStart;
-    for (const std::string expected : {"0", "1"})
+    struct Start
     {
-        SCOPED_TRACE("start saving " + expected);
+        const char* opening;
+        std::function<void(const std::string&)> open;
+        std::string saved;
+    };
+    const std::vector<Start> starts{
+        {"Edit > Preferences", programdialogs::chooseEditPreferences, "0"},
+        {"ctrl+,", [](const std::string& window) { xtools::key(window, "ctrl+comma"); }, "1"},
+    };
+    std::string tickedAtFirstStart;
+    for (const auto& start : starts)
+    {
+        SCOPED_TRACE(start.opening);
         ProgramUnderTest running(programruns::program);
         const auto window = running.waitForWindow(programruns::mainWindowName, 60);
-        const auto dialog = programdialogs::openByKey(running, window, "ctrl+comma", programdialogs::preferencesName);
+        const auto dialog = programdialogs::openWith(running, programdialogs::preferencesName,
+                                                     [&] { start.open(window); });
         const auto square = programdialogs::normaliseSquare(dialog);
         const auto shown = programdialogs::signatureOnceDrawn(square);
         if (tickedAtFirstStart.empty())
@@ -127,7 +151,7 @@ TEST(ProgramDialogsGui, AnUntickedNormaliseBoxIsSavedToTheSettingsAndShownAtTheN
         // Return presses Save whatever has the focus.
         programruns::answerUntilClosed(programdialogs::preferencesName, [&] { xtools::key(dialog, "Return"); });
         programruns::quit(running, window);
-        EXPECT_EQ(programruns::storedSetting("UseNormalization"), expected);
+        EXPECT_EQ(programruns::storedSetting("UseNormalization"), start.saved);
     }
 }
 
@@ -142,6 +166,7 @@ TEST(ProgramDialogsGui, TheTestDialogsKeyOpensTheCatalogueWhetherOrNotItsMenuIte
         settings::closeUserSettings();
         ProgramUnderTest running(programruns::program);
         const auto window = running.waitForWindow(programruns::mainWindowName, 60);
-        EXPECT_NO_THROW(programdialogs::openByKey(running, window, "ctrl+9", programdialogs::firstCatalogueBoxName));
+        EXPECT_NO_THROW(programdialogs::openWith(running, programdialogs::firstCatalogueBoxName,
+                                                 [&] { xtools::key(window, "ctrl+9"); }));
     }
 }
