@@ -113,7 +113,6 @@ void clickNormaliseBox(const std::string& dialog)
     const auto [left, top] = controlsOffset(xtools::windowGeometry(dialog));
     xtools::click(dialog, left + pixelsX(7 + 200), top + pixelsY(35 + 5));
 }
-
 } // namespace programdialogs
 
 // Each start opens the preferences, clicks the normalisation box, saves and quits: the first
