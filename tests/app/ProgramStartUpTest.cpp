@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <thread>
 
 namespace programstartup
@@ -34,19 +33,6 @@ juce::String updateSoftwarePage()
 {
     const auto file = programruns::program.parent_path().parent_path() / "Resources" / "vantStartupData.xml";
     return VantStartUpData(juce::File(file.string()), true).getUpdateSoftwarePageUrl();
-}
-
-// Answers the window named name until it is gone: an answer that comes before the window took the
-// keyboard and the pointer is lost.
-void answerUntilClosed(const std::string& name, const std::function<void()>& answer)
-{
-    for (int attempt = 0; attempt < 50; ++attempt)
-    {
-        answer();
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        if (!runToolQuietly("xdotool", {"search", "--onlyvisible", "--name", "^" + name + "$"}))
-            return;
-    }
 }
 
 // A click on the iTunes import question's "Yes" (Return would toggle the focused box). Its controls
@@ -130,7 +116,7 @@ TEST_F(ProgramStartUpGui, ANewerLibraryOffersTheUpdatePageThenTheProgramEndsLeav
         ProgramUnderTest running(programruns::program);
         const std::string boxName = "Newer music library"; // "not_compatible_database_update_software_title"
         const auto box = running.waitForWindow(boxName);
-        programstartup::answerUntilClosed(boxName, [&] { xtools::key(box, ok ? "Return" : "Escape"); });
+        programruns::answerUntilClosed(boxName, [&] { xtools::key(box, ok ? "Return" : "Escape"); });
         EXPECT_EQ(running.waitForExit(10), 1) << running.errorOutput();
         EXPECT_EQ(browser.openedArguments(), ok ? juce::StringArray(programstartup::updateSoftwarePage())
                                                 : juce::StringArray());
@@ -153,7 +139,7 @@ TEST_F(ProgramStartUpGui, AnITunesLibraryInTheMusicFolderIsOfferedAndImportedOnc
 
     ProgramUnderTest running(programruns::program);
     const auto question = running.waitForWindow("itunes_import", 30);
-    programstartup::answerUntilClosed("itunes_import", [&] { programstartup::clickYesOfITunesQuestion(question); });
+    programruns::answerUntilClosed("itunes_import", [&] { programstartup::clickYesOfITunesQuestion(question); });
     EXPECT_EQ(programstartup::queryOnceItReads("SELECT name, creator_id FROM cases;", "Warm-up|Vantrelle Editor"),
               "Warm-up|Vantrelle Editor");
     programruns::quit(running, running.waitForWindow(programruns::mainWindowName));

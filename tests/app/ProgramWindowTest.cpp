@@ -17,16 +17,8 @@ namespace
 using programruns::home;
 using programruns::program;
 using programruns::quit;
+using programruns::storedSetting;
 const juce::String windowName = programruns::mainWindowName;
-
-std::string settingValue(const std::string& key)
-{
-    auto value = runTool("xmllint", {"--xpath", "string(/PROPERTIES/VALUE[@name='" + key + "']/@val)",
-                               settings::userSettingsFile().getFullPathName().toStdString()});
-    if (!value.empty() && value.back() == '\n')
-        value.pop_back();
-    return value;
-}
 
 juce::File todaysLog()
 {
@@ -66,9 +58,9 @@ TEST(ProgramGui, FirstStartOpensTheCentredWindowWritesSettingsAndLogAndQuitsOnCt
     EXPECT_EQ(colourAt(525, 21 + 695 / 2), "191919");
     quit(running, window);
 
-    EXPECT_EQ(settingValue("LogLevel"), "3");
-    EXPECT_EQ(settingValue("Version"), "1");
-    EXPECT_NE(settingValue("WindowState2.0.1"), "");
+    EXPECT_EQ(storedSetting("LogLevel"), "3");
+    EXPECT_EQ(storedSetting("Version"), "1");
+    EXPECT_NE(storedSetting("WindowState2.0.1"), "");
 
     const auto log = todaysLog().loadFileAsString();
     int position = 0;
@@ -155,7 +147,7 @@ TEST(ProgramGui, ALogLevelOutsideTheRangeIsKept)
     settings::closeUserSettings();
     ProgramUnderTest running(program);
     quit(running, running.waitForWindow(windowName.toStdString()));
-    EXPECT_EQ(settingValue("LogLevel"), "7");
+    EXPECT_EQ(storedSetting("LogLevel"), "7");
 }
 
 // Without the mend the program started with the defaults and rewrote the file, losing every setting
@@ -171,7 +163,7 @@ TEST(ProgramGui, ASettingsFileThatCannotBeReadIsKeptAsideAndTheStartLogsIt)
 
     const auto kept = file.getSiblingFile("Vantrelle.config.damaged-" + juce::Time::getCurrentTime().formatted("%Y-%m-%d"));
     EXPECT_EQ(kept.loadFileAsString(), damaged);
-    EXPECT_EQ(settingValue("LogLevel"), "3");
+    EXPECT_EQ(storedSetting("LogLevel"), "3");
     const auto log = todaysLog().loadFileAsString();
     EXPECT_TRUE(log.contains("WRN ** ") && log.contains("kept as " + kept.getFullPathName())) << log;
     kept.deleteFile();

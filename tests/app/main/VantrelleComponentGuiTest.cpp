@@ -1,7 +1,7 @@
 // The main window's content built over fake panels, in a window of the test's own under its display:
 // the build order, the layout and its painted edges, the two views, the stored settings, the focus
 // and delete dispatch, the command refreshes, the language change, quitting and the end of the
-// background work before the panels go.
+// background work (the start-up job, an export) before the panels go.
 #include "app/VantrelleComponent.h"
 #include "app/commands/ApplicationCommandManagerAccess.h"
 #include "app/commands/CommandIds.h"
@@ -10,11 +10,13 @@
 #include "app/toolbars/ControlToolBarComponent.h"
 #include "app/toolbars/MixToolBarComponent.h"
 #include "app/toolbars/PlayerToolBarComponent.h"
+#include "foundation/dialogs/ProgressPoolInterface.h"
 #include "foundation/holders/GlobalParameterHolder.h"
 #include "foundation/holders/VantrelleHolder.h"
 #include "foundation/settings/SettingsKeys.h"
 #include "foundation/settings/UserSettings.h"
 #include "mixmodel/clip/ClipSwitches.h"
+#include "mixmodel/document/MixDocument.h"
 #include "mixmodel/undo/JuceUndoManager.h"
 #include "tests/app/ProbeWindow.h"
 #include "tests/app/main/MainWindowFakes.h"
@@ -36,6 +38,31 @@ std::string storedSetting(const char* key)
                                            settings::userSettingsFile().getFullPathName().toStdString()});
     return value.substr(0, value.find('\n'));
 }
+
+// Holds the calling thread until it is asked to end.
+void holdUntilTheThreadMustEnd()
+{
+    while (!juce::Thread::currentThreadShouldExit())
+        juce::Thread::sleep(5);
+}
+
+// A progress panel whose first update holds the reporting thread until that thread is asked to end;
+// it notes the hold and the removal of the tab, the reporting job's last act.
+class LatchProgressPool : public ProgressPoolInterface
+{
+public:
+    int addProgressTab() override { return 1; }
+    void updateProgressTab(int, double, ProgressTextProvider) override
+    {
+        if (held.exchange(true))
+            return;
+        holdUntilTheThreadMustEnd();
+    }
+    void setCancelCallback(int, boost::function<void()>) override {}
+    void removeProgressTab(int) override { tabRemoved = true; }
+
+    std::atomic<bool> held{false}, tabRemoved{false};
+};
 
 // Counts the command manager's questions about the shuffle command, which the shuffle button asks
 // whenever the command states are refreshed.
@@ -118,6 +145,21 @@ protected:
             if (auto* found = dynamic_cast<Child*>(child))
                 return found;
         return nullptr;
+    }
+
+    // Destroys the component and answers, for each fake panel in the order they go, whether the
+    // background work had ended by then.
+    std::vector<bool> destroyNoting(const std::atomic<bool>& ended)
+    {
+        std::vector<bool> endedAtDeletion;
+        const auto note = [&] { endedAtDeletion.push_back(ended.load()); };
+        for (FakeContent* content : std::initializer_list<FakeContent*>{factory.mixList, factory.caseList,
+                                                                         factory.computerHolder, factory.deviceHolder})
+            content->onDeleted = note;
+        for (FakePanel* panel : std::initializer_list<FakePanel*>{factory.mixPanel, factory.playerPanel})
+            panel->onDeleted = note;
+        main.reset();
+        return endedAtDeletion;
     }
 
     WindowTestProcess process;
@@ -415,21 +457,13 @@ TEST_F(VantrelleComponentGui, QuittingWhileTheStartUpJobRunsEndsItBeforeThePanel
         if (juce::MessageManager::existsAndIsCurrentThread())
             return;
         jobRunning = true;
-        while (!juce::Thread::currentThreadShouldExit())
-            juce::Thread::sleep(5);
+        holdUntilTheThreadMustEnd();
         jobEnded = true;
     };
     build();
     ASSERT_TRUE(runMessagesUntil([&] { return jobRunning.load(); }, 5000));
 
-    std::vector<bool> endedAtDeletion;
-    for (FakeContent* content : std::initializer_list<FakeContent*>{factory.mixList, factory.caseList,
-                                                                     factory.computerHolder, factory.deviceHolder})
-        content->onDeleted = [&] { endedAtDeletion.push_back(jobEnded.load()); };
-    for (FakePanel* panel : std::initializer_list<FakePanel*>{factory.mixPanel, factory.playerPanel})
-        panel->onDeleted = [&] { endedAtDeletion.push_back(jobEnded.load()); };
-    main.reset();
-
+    const auto endedAtDeletion = destroyNoting(jobEnded);
     ASSERT_EQ(endedAtDeletion.size(), 6u);
     EXPECT_TRUE(endedAtDeletion.front()) << "the job ended before the first panel was deleted";
 }
@@ -486,5 +520,26 @@ TEST_F(VantrelleComponentGui, TheToolBarsPickToolsOnTheMixLanesAndTheSearchFilte
 
     main.reset();
     VantrelleHolder::getInstance()->setMixSequencerComponent(nullptr);
+}
+
+TEST_F(VantrelleComponentGui, QuittingDuringAnExportCancelsItAndWaitsBeforeThePanelsGo)
+{
+    build();
+    auto* holder = VantrelleHolder::getInstance();
+    auto* exporter = holder->getMixExportManager();
+    ASSERT_NE(exporter, nullptr);
+    // The export's progress tab is a latch of the test's: its first report holds the export.
+    LatchProgressPool latch;
+    auto* panel = holder->getProgressPoolComponent();
+    holder->setProgressPoolComponent(&latch);
+    const juce::TemporaryFile target(".ogg");
+    ASSERT_TRUE(exporter->startExport(-1, -1, new MixDocument(juce::String()), target.getFile()));
+    holder->setProgressPoolComponent(panel);
+    ASSERT_TRUE(runMessagesUntil([&] { return latch.held.load(); }, 5000));
+
+    const auto endedAtDeletion = destroyNoting(latch.tabRemoved);
+    ASSERT_EQ(endedAtDeletion.size(), 6u);
+    EXPECT_TRUE(endedAtDeletion.front()) << "the export ended before the first panel was deleted";
+    EXPECT_FALSE(target.getFile().exists()) << "the export was cancelled, not finished";
 }
 } // namespace main_component_gui
