@@ -66,11 +66,11 @@ bool MainCommands::performFileCommand(int commandId)
     case saveMixAs:
         onMixLibrary(&IMixLibraryComponent::saveCurrentMixAs);
         return true;
-    case commandids::exportMixDocument:
-        ::exportMixDocument();
+    case exportMixDocument:
+        exportMixDocumentFile();
         return true;
     case importMix:
-        importMixDocument();
+        importMixDocumentFile();
         return true;
     case newCase:
         ifPresent(computerCaseLibrary(), [](ICaseLibraryComponent& cases) { cases.createNewCase(); });
@@ -95,9 +95,9 @@ bool MainCommands::performFileCommand(int commandId)
     case commandids::ejectDevice:
         ejectDevice();
         return true;
-    case commandids::exportMixAudio:
+    case exportMixAudio:
         if (auto* exporter = VantrelleHolder::getInstance()->getMixExportManager();
-            exporter != nullptr && ::exportMixAudio(*exporter))
+            exporter != nullptr && exportMixAsOgg(*exporter))
             main.menuItemsChanged();
         return true;
     case updateFirmware:

@@ -1,6 +1,7 @@
 #include "app/main/MixAudioExport.h"
 
 #include "app/main/CommandTargets.h"
+#include "app/main/StoredMixReading.h"
 #include "exchange/helpers/MixTracks.h"
 #include "exchange/mixexport/MixExportManager.h"
 #include "foundation/dialogs/MessageBoxService.h"
@@ -43,15 +44,8 @@ std::unique_ptr<MixDocument> cloneEditorMix(MixDocument& mix)
 std::unique_ptr<MixDocument> loadLibraryMix(juce::int64 mixId)
 {
     auto document = std::make_unique<MixDocument>(juce::String());
-    juce::String error;
-    try
-    {
-        error = loadStoredMix(mixId, *RepositoryHolder::getComputerRepository(), *document);
-    }
-    catch (const std::exception& failure)
-    {
-        error = failure.what();
-    }
+    const juce::String error = readStoredMix(
+        [&] { return loadStoredMix(mixId, *RepositoryHolder::getComputerRepository(), *document); });
     if (error.isEmpty())
         return document;
     showMessageBox(TRANS("menu_item_title_export_mix"), error);
@@ -68,7 +62,7 @@ std::unique_ptr<MixDocument> documentToRender()
 }
 } // namespace
 
-bool exportMixAudio(MixExportManager& exporter)
+bool exportMixAsOgg(MixExportManager& exporter)
 {
     auto* chooser = MessageBoxService::installed();
     if (chooser == nullptr)

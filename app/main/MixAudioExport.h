@@ -6,4 +6,4 @@ class MixExportManager;
 // selected library mix's name on the desktop), then renders the editor's mix, or else the selected
 // library mix, on the exporter's thread. A library mix that cannot be loaded is shown in a warning
 // box and starts nothing. False when the user cancelled the chooser. Message thread.
-bool exportMixAudio(MixExportManager& exporter);
+bool exportMixAsOgg(MixExportManager& exporter);

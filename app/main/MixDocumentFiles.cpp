@@ -1,6 +1,7 @@
 #include "app/main/MixDocumentFiles.h"
 
 #include "app/main/CommandTargets.h"
+#include "app/main/StoredMixReading.h"
 #include "audioengine/graph/EngineGlobals.h"
 #include "foundation/dialogs/MessageBoxService.h"
 #include "foundation/holders/IMixLibraryComponent.h"
@@ -28,14 +29,11 @@ juce::String saveEditorMix(MixDocument& mix, const juce::File& target)
 
 // The stored document, de-scrambled and inflated, copied into the file.
 juce::String copyStoredMix(juce::int64 mixId, const juce::File& target)
-try
 {
     MusicRepository& repository = *RepositoryHolder::getComputerRepository();
     const MusicRepository::ReadLock lock(repository);
     const ScopedTransaction transaction(repository);
     const auto blob = repository.openMixContentBlob(lock, transaction, mixId);
-    if (blob == nullptr)
-        return "The mix has no stored document";
     std::vector<char> buffer(copyBufferSize);
     std::ofstream out;
     out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
@@ -45,10 +43,6 @@ try
     MixDocument({}).decodeBlobToStream(*blob, out);
     out.close();
     return out ? juce::String() : "Could not write " + target.getFullPathName();
-}
-catch (const std::exception& failure)
-{
-    return failure.what();
 }
 
 // The document read from the file: re-mapped first, else as it stands; null when neither reads it.
@@ -69,7 +63,7 @@ juce::File withExtensionIfNone(const juce::File& chosen, const juce::String& ext
     return chosen.getFileExtension().isEmpty() ? chosen.withFileExtension(extension) : chosen;
 }
 
-void exportMixDocument()
+void exportMixDocumentFile()
 {
     auto* chooser = MessageBoxService::installed();
     if (chooser == nullptr)
@@ -82,12 +76,12 @@ void exportMixDocument()
     if (auto* mix = editorMixIfNotEmpty())
         error = saveEditorMix(*mix, target);
     else if (auto* mixes = computerMixLibrary(); mixes != nullptr && mixes->getSelectedMixId() >= 0)
-        error = copyStoredMix(mixes->getSelectedMixId(), target);
+        error = readStoredMix([&] { return copyStoredMix(mixes->getSelectedMixId(), target); });
     if (error.isNotEmpty())
         showMessageBox(chooserExportTitle, error);
 }
 
-void importMixDocument()
+void importMixDocumentFile()
 {
     auto* chooser = MessageBoxService::installed();
     auto* sequencer = mixSequencer();
