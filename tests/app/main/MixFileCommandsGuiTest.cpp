@@ -2,15 +2,20 @@
 // and sequencers, with the computer library in the test's own home.
 #include "app/commands/CommandIds.h"
 #include "app/main/MixDocumentFiles.h"
+#include "audioengine/graph/EngineGlobals.h"
+#include "mixmodel/clip/ClipSwitches.h"
 #include "exchange/mixexport/MixExportManager.h"
 #include "musicdb/database/ScopedTransaction.h"
 #include "musicdb/holders/RepositoryHolder.h"
 #include "musicdb/records/MixMd.h"
 #include "tests/app/main/MainCommandsFixture.h"
+#include "tests/mixmodel/support/ClipLibrary.h"
 #include "tests/mixmodel/support/MixDocumentSample.h"
+#include "tests/support/ToolRunner.h"
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 
 namespace main_commands
@@ -216,5 +221,55 @@ TEST(MixDocumentFiles, AnExtensionIsAddedOnlyWhereThereIsNone)
 {
     EXPECT_EQ(withExtensionIfNone(juce::File("/tmp/out"), "vrk"), juce::File("/tmp/out.vrk"));
     EXPECT_EQ(withExtensionIfNone(juce::File("/tmp/out.xml"), "vrk"), juce::File("/tmp/out.xml"));
+}
+} // namespace main_commands
+
+namespace main_commands
+{
+// The editor's mix of two sox-made tones rendered through the File menu's Ogg export.
+class OggExportCommandGui : public ClipLibrary
+{
+protected:
+    OggExportCommandGui()
+    {
+        vexolin::audioengine::setEngineSampleRate(44100.0);
+        clipSwitches::useNormalization = false;
+        main.build();
+    }
+    ~OggExportCommandGui() override { clipSwitches::useNormalization = true; }
+
+    void placeTone(const juce::String& name, int pitch, int lane, double start)
+    {
+        const juce::String path = soxFile(name, 44100, {"4", "sine", std::to_string(pitch), "vol", "-6dB"});
+        AudioClip& clip = addClip(*main.mix.document, start, start, addTrackAt(name, path));
+        clip.setChannel(lane);
+    }
+
+    MainCommandsHarness main;
+};
+
+// Seconds of ogginfo's "Playback length: 0m:08.000s".
+double playbackSeconds(const std::string& report)
+{
+    std::smatch match;
+    if (!std::regex_search(report, match, std::regex("Playback length: (\\d+)m:([0-9.]+)s")))
+        return -1;
+    return std::stoi(match[1].str()) * 60 + std::stod(match[2].str());
+}
+
+TEST_F(OggExportCommandGui, TheTwoTrackMixIsWrittenToTheNamedFileAndLastsAsLongAsTheMix)
+{
+    main.mix.document = std::make_unique<MixDocument>(juce::String());
+    placeTone("low.wav", 330, 0, 0);
+    placeTone("high.wav", 660, 1, 3 * 44100.0);
+    main.boxes.answers = {homeFile("Two Tracks")};
+    main.main->perform(juce::ApplicationCommandTarget::InvocationInfo(exportMixAudio));
+
+    auto& exporter = *VantrelleHolder::getInstance()->getMixExportManager();
+    ASSERT_TRUE(exporter.waitForThreadToExit(60000));
+    const juce::File written = homeFile("Two Tracks.ogg");
+    ASSERT_TRUE(written.existsAsFile());
+    const std::string info = runTool("ogginfo", {written.getFullPathName().toStdString()});
+    EXPECT_NEAR(playbackSeconds(info), 7.0, 0.1) << info;
 }
 } // namespace main_commands
