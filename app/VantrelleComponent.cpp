@@ -1,17 +1,17 @@
 #include "app/VantrelleComponent.h"
 
 #include "analysis/discid/DiscIdManager.h"
-#include "app/about/AboutDialog.h"
-#include "app/catalogue/TestDialogs.h"
 #include "app/commands/ApplicationCommandManagerAccess.h"
 #include "app/commands/CommandIds.h"
 #include "app/commands/CommandStateRules.h"
 #include "app/commands/MenuLayout.h"
+#include "app/main/CommandTargets.h"
 #include "app/main/MainCommandState.h"
-#include "app/preferences/PreferencesNativeDialog.h"
+#include "app/main/MainCommands.h"
 #include "app/main/MainLayout.h"
 #include "app/main/MiniWindowSettings.h"
 #include "app/main/MissingTrackRecheck.h"
+#include "app/main/PublishFlow.h"
 #include "app/main/SampleMixImport.h"
 #include "app/miniwindows/MiniWindowContainer.h"
 #include "app/progress/ProgressPoolComponent.h"
@@ -74,12 +74,6 @@ void refreshLanes(ISequencerComponent* (*sequencer)())
             layout->refreshLayout();
 }
 
-ICaseLibraryComponent* computerCaseLibrary()
-{
-    auto* library = VantrelleHolder::getComputerLibraryComponent();
-    return library != nullptr ? library->getCaseLibraryComponent() : nullptr;
-}
-
 enum class DeleteTarget
 {
     computerLibrary,
@@ -92,6 +86,7 @@ enum class DeleteTarget
 VantrelleComponent::VantrelleComponent(MainPanelFactory& factory)
     : audioManager(factory.createOutputDevice()),
       commandState(std::make_unique<MainCommandState>(*this)),
+      commands(std::make_unique<MainCommands>(*this)),
       menuBar(nullptr),
       commandRefresh([this] { refreshCommandStates(); })
 {
@@ -294,10 +289,9 @@ void VantrelleComponent::startMissingTrackRecheck()
 
 void VantrelleComponent::createShuffleButtons()
 {
-    setButtonImage(shuffleButton, resourceImage("shuffle_off.png"));
+    showShuffle(false);
     if (auto* commandManager = getApplicationCommandManager())
         shuffleButton.setCommandToTrigger(commandManager, commandids::shuffle, true);
-    setButtonImage(disabledShuffleButton, resourceImage("shuffle_disabled_off.png"));
     disabledShuffleButton.setEnabled(false);
     addChildComponent(shuffleButton);
     addChildComponent(disabledShuffleButton);
@@ -541,28 +535,24 @@ void VantrelleComponent::getCommandInfo(juce::CommandID commandId, juce::Applica
 
 bool VantrelleComponent::perform(const InvocationInfo& info)
 {
-    switch (info.commandID)
-    {
-    case commandids::changeView:
-        setViewShown(!isMixViewShown());
-        menuItemsChanged();
-        return true;
-    case commandids::quit:
-        if (auto* application = juce::JUCEApplication::getInstance())
-            application->systemRequestedQuit();
-        return true;
-    case commandids::preferences:
-        showPreferences();
-        return true;
-    case commandids::about:
-        showAboutBox();
-        return true;
-    case commandids::showTestDialogs:
-        showTestDialogs();
-        return true;
-    default:
-        return false;
-    }
+    return commands->perform(info.commandID);
+}
+
+void VantrelleComponent::showShuffle(bool on)
+{
+    shuffleOn = on;
+    setButtonImage(shuffleButton, resourceImage(on ? "shuffle_on.png" : "shuffle_off.png"));
+    setButtonImage(disabledShuffleButton, resourceImage(on ? "shuffle_disabled_on.png" : "shuffle_disabled_off.png"));
+}
+
+void VantrelleComponent::publishCurrentMix()
+{
+    ::publishCurrentMix(localPublicationRulesOff);
+}
+
+bool VantrelleComponent::mixPassesPublicationRules()
+{
+    return ::mixPassesPublicationRules(localPublicationRulesOff);
 }
 
 juce::StringArray VantrelleComponent::getMenuBarNames()

@@ -24,6 +24,7 @@ class IMixComponent;
 class IMixListComponent;
 class IPlayerComponent;
 class MainCommandState;
+class MainCommands;
 class MiniWindowList;
 class MixToolBarComponent;
 class NewThreadCallBack;
@@ -69,6 +70,11 @@ public:
     // Whether the open mix may be closed (the user may save it); the device library is written back first.
     bool canQuit();
     bool isShuffleOn() const { return shuffleOn; }
+    // Sets the shuffle flag and shows it on the shuffle button and its disabled twin.
+    void showShuffle(bool on);
+    // Publishes the open mix after its checks; whether it passes the rules checked on this computer.
+    void publishCurrentMix();
+    bool mixPassesPublicationRules();
 
     IMixComponent* getMixPanel() const { return mixPanel.face; }
     IPlayerComponent* getPlayerPanel() const { return playerPanel.face; }
@@ -127,6 +133,7 @@ private:
     std::vector<CommandDescriptor> commandTable;
     MixExportManager mixExporter;
     std::unique_ptr<MainCommandState> commandState;
+    std::unique_ptr<MainCommands> commands;
     juce::ImageButton resizeCornerButton;
     juce::MenuBarComponent menuBar;
     std::unique_ptr<iTunesImportManager> iTunesImport;

@@ -19,7 +19,12 @@ bool isOneOf(Pane pane, std::initializer_list<Pane> panes)
     return false;
 }
 
-// The focused pane drives the player: the player panel, or a track list while it is the player's source.
+void setTitle(juce::ApplicationCommandInfo& info, const char* key)
+{
+    info.shortName = juce::translate(key);
+}
+} // namespace
+
 bool isPlayerContext(CommandStateSource& state)
 {
     const Pane pane = state.focusedPane();
@@ -32,11 +37,8 @@ bool isMixContext(CommandStateSource& state)
     return isOneOf(state.focusedPane(), {Pane::mixPanel, Pane::playList});
 }
 
-void setTitle(juce::ApplicationCommandInfo& info, const char* key)
+namespace
 {
-    info.shortName = juce::translate(key);
-}
-
 void applyPlayRule(juce::ApplicationCommandInfo& info, CommandStateSource& state)
 {
     const char* play = "menu_item_title_play";

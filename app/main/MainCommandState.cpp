@@ -1,6 +1,7 @@
 #include "app/main/MainCommandState.h"
 
 #include "app/VantrelleComponent.h"
+#include "app/main/CommandTargets.h"
 #include "exchange/device/DeviceCommunication.h"
 #include "foundation/holders/ILibraryComponent.h"
 #include "foundation/holders/IMixLibraryComponent.h"
@@ -17,24 +18,6 @@
 
 namespace
 {
-IMixLibraryComponent* computerMixLibrary()
-{
-    auto* library = VantrelleHolder::getComputerLibraryComponent();
-    return library != nullptr ? library->getMixLibraryComponent() : nullptr;
-}
-
-bool hasClips(ISequencerComponent* sequencer)
-{
-    auto* layout = sequencer != nullptr ? sequencer->getChannelLayout() : nullptr;
-    return layout != nullptr && layout->getNumClips() > 0;
-}
-
-PlayerViewController* playerSource()
-{
-    auto* player = dynamic_cast<IPlayerSequencerComponent*>(VantrelleHolder::getPlayerSequencerComponent());
-    return player != nullptr ? player->getPlayerViewController() : nullptr;
-}
-
 // The current source wraps around its play order: a next and a previous track exist while the
 // current track is in it.
 bool sourceCanSkip()
@@ -106,7 +89,7 @@ bool MainCommandState::isPlayerPlaying()
 
 bool MainCommandState::playerHasClips()
 {
-    return hasClips(VantrelleHolder::getPlayerSequencerComponent());
+    return sequencerHasClips(VantrelleHolder::getPlayerSequencerComponent());
 }
 
 bool MainCommandState::isMixPlaying()
@@ -117,7 +100,7 @@ bool MainCommandState::isMixPlaying()
 
 bool MainCommandState::mixHasClips()
 {
-    return hasClips(VantrelleHolder::getMixSequencerComponent());
+    return sequencerHasClips(VantrelleHolder::getMixSequencerComponent());
 }
 
 bool MainCommandState::isOpenMixNew()

@@ -78,16 +78,21 @@ void fillClipFuzzyIds(MixDocument& document, MusicRepository& repository, bool d
             clip->getGlobalContext().getFuzzyId().decodeStoredTexts();
 }
 
+juce::String loadStoredMix(juce::int64 mixId, MusicRepository& repository, MixDocument& document)
+{
+    const MusicRepository::ReadLock lock(repository);
+    const ScopedTransaction transaction(repository);
+    const auto blob = repository.openMixContentBlob(lock, transaction, mixId);
+    if (blob == nullptr)
+        return "The mix " + juce::String(mixId) + " has no stored document";
+    return document.loadFromBlob(*blob);
+}
+
 std::vector<juce::int64> getMixTrackIds(juce::int64 mixId, MusicRepository& repository)
 {
     MixDocument document({});
-    {
-        const MusicRepository::ReadLock lock(repository);
-        const ScopedTransaction transaction(repository);
-        const auto blob = repository.openMixContentBlob(lock, transaction, mixId);
-        if (document.loadFromBlob(*blob).isNotEmpty())
-            return {};
-    }
+    if (loadStoredMix(mixId, repository, document).isNotEmpty())
+        return {};
     std::vector<juce::int64> ids;
     for (auto* clip : collectAudioClips(document))
         ids.push_back(clip->getLocalContext().getLibraryId());

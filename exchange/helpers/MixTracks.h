@@ -22,6 +22,9 @@ void fixAllIgnoresOverlappingLoops(MixDocument& document);
 // document's stored texts are decoded first and every clip's fuzzy texts afterwards.
 void fillClipFuzzyIds(MixDocument& document, MusicRepository& repository, bool decode);
 
+// Loads the stored mix's document blob into document under the repository's read lock and a
+// transaction; the load's error text, empty on success. Throws what the repository throws.
+juce::String loadStoredMix(juce::int64 mixId, MusicRepository& repository, MixDocument& document);
 // The library track ids of the stored mix's clips in clip order; empty when its document does not load.
 std::vector<juce::int64> getMixTrackIds(juce::int64 mixId, MusicRepository& repository);
 std::vector<juce::int64> getCaseTrackIds(juce::int64 caseId, MusicRepository& repository);

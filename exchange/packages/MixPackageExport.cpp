@@ -45,22 +45,18 @@ IMixLibraryComponent* computerMixLibrary()
     return library != nullptr ? library->getMixLibraryComponent() : nullptr;
 }
 
-// The stored mix as a new document, or null when it does not load.
+// The stored mix as a new document, or null when it does not load (the mix may have gone meanwhile).
 std::unique_ptr<MixDocument> loadStoredMix(juce::int64 mixId)
 try
 {
     auto document = std::make_unique<MixDocument>(juce::String());
-    MusicRepository& repository = *RepositoryHolder::getComputerRepository();
-    const MusicRepository::ReadLock lock(repository);
-    const ScopedTransaction transaction(repository);
-    const auto blob = repository.openMixContentBlob(lock, transaction, mixId);
-    if (blob == nullptr || document->loadFromBlob(*blob).isNotEmpty())
+    if (::loadStoredMix(mixId, *RepositoryHolder::getComputerRepository(), *document).isNotEmpty())
         return nullptr;
     return document;
 }
 catch (const std::exception&)
 {
-    return nullptr; // the mix went away meanwhile
+    return nullptr;
 }
 } // namespace
 

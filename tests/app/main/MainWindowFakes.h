@@ -4,6 +4,7 @@
 #include "audioengine/playback/OutputDevice.h"
 #include "foundation/holders/ILibraryComponent.h"
 #include "foundation/holders/IPanelComponents.h"
+#include "mixmodel/editor/PlayerViewController.h"
 #include "tests/support/LibraryViewMocks.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -69,11 +70,44 @@ private:
     Steps& steps;
 };
 
+// A source of the player's tracks that writes what it is asked ("<name> next", "<name> shuffle 1").
+class RecordingPlayerSource : public PlayerViewController
+{
+public:
+    RecordingPlayerSource(Steps& steps, std::string name) : sourceSteps(steps), sourceName(std::move(name)) {}
+
+    bool containsCurrentTrack() override { return currentTrackId > 0; }
+    bool playPrevious() override { return write("previous"); }
+    bool playNext() override { return write("next"); }
+    void controllerReplaced() override {}
+    void setShuffle(bool on) override { write(on ? "shuffle 1" : "shuffle 0"); }
+    juce::int64 getCurrentTrackId() override { return currentTrackId; }
+
+    juce::int64 currentTrackId = 0;
+
+private:
+    bool write(const std::string& what)
+    {
+        record(sourceSteps, sourceName + " " + what);
+        return true;
+    }
+
+    Steps& sourceSteps;
+    std::string sourceName;
+};
+
+// The computer track view: a mock that is also a source of the player's tracks.
+class FakeTrackLibrary : public FocusableMock<MockTrackLibraryComponent>, public RecordingPlayerSource
+{
+public:
+    explicit FakeTrackLibrary(Steps& steps) : RecordingPlayerSource(steps, "track library") {}
+};
+
 // A library frame whose three views are focusable mocks.
 class FakeLibrary : public juce::Component, public ILibraryComponent
 {
 public:
-    explicit FakeLibrary(Steps& steps) : steps(steps)
+    explicit FakeLibrary(Steps& steps) : tracks(steps), steps(steps)
     {
         for (juce::Component* view : {static_cast<juce::Component*>(&tracks), static_cast<juce::Component*>(&mixes),
                                       static_cast<juce::Component*>(&cases)})
@@ -98,7 +132,7 @@ public:
     IMixLibraryComponent* getMixLibraryComponent() override { return &mixes; }
     ICaseLibraryComponent* getCaseLibraryComponent() override { return &cases; }
 
-    FocusableMock<MockTrackLibraryComponent> tracks;
+    FakeTrackLibrary tracks;
     FocusableMock<MockMixLibraryComponent> mixes;
     FocusableMock<MockCaseLibraryComponent> cases;
 
@@ -180,12 +214,12 @@ public:
     FakeMixList(Steps& steps, bool open) : FakeContent(steps, "mix list", open) {}
 
     int getNumSelectedRows() override { return selectedRows; }
-    void selectAll() override {}
-    void deselectAll() override {}
+    void selectAll() override { record(steps, "mix list select all"); }
+    void deselectAll() override { record(steps, "mix list select none"); }
     void deleteSelected() override { record(steps, "delete in mix list"); }
     bool canDeleteSelected() override { return true; }
-    void revealSelectedTrackFile() override {}
-    void editSelectedTracksInfo() override {}
+    void revealSelectedTrackFile() override { record(steps, "mix list reveal"); }
+    void editSelectedTracksInfo() override { record(steps, "mix list info"); }
     void languageChanged() override { FakeContent::languageChanged(); }
     void dropFileOnContent(const juce::File&) override {}
     void updatePublishButton(bool) override {}
@@ -193,18 +227,23 @@ public:
     int selectedRows = 0;
 };
 
-class FakeCaseList : public FakeContent, public ICaseListComponent
+class FakeCaseList : public FakeContent, public ICaseListComponent, public RecordingPlayerSource
 {
 public:
-    FakeCaseList(Steps& steps, bool open) : FakeContent(steps, "case list", open) {}
+    FakeCaseList(Steps& steps, bool open) : FakeContent(steps, "case list", open), RecordingPlayerSource(steps, "case list")
+    {
+    }
 
     std::vector<juce::int64> getSelectedTrackIds() override { return selection; }
-    void addTracks(const juce::String&) override {}
-    void selectAll() override {}
-    void deselectAll() override {}
+    void addTracks(const juce::String& description) override
+    {
+        record(steps, "case list add " + description.toStdString());
+    }
+    void selectAll() override { record(steps, "case list select all"); }
+    void deselectAll() override { record(steps, "case list select none"); }
     void languageChanged() override { FakeContent::languageChanged(); }
-    void editSelectedTracksInfo() override {}
-    void revealSelectedTrackFile() override {}
+    void editSelectedTracksInfo() override { record(steps, "case list info"); }
+    void revealSelectedTrackFile() override { record(steps, "case list reveal"); }
 
     std::vector<juce::int64> selection;
 };
@@ -235,8 +274,14 @@ public:
 
     void deleteSelected() override { record(steps, "delete in mix panel"); }
     bool canDeleteSelected() override { return true; }
-    bool isSleeveShown() override { return false; }
-    void setSleeveShown(bool) override {}
+    bool isSleeveShown() override { return sleeveShown; }
+    void setSleeveShown(bool shown) override
+    {
+        sleeveShown = shown;
+        record(steps, shown ? "mix panel shows sleeve" : "mix panel hides sleeve");
+    }
+
+    bool sleeveShown = false;
     void languageChanged() override { record(steps, "mix panel language"); }
 };
 
