@@ -169,8 +169,8 @@ TEST_F(ChannelLayout, InstallingMakesTrackBlocksInStartOrderAndTakesOutATransiti
     TransitionAudioProcess& second = addTransition(*mix, 850000, 900000);
     TransitionAudioProcess& stray = addTransition(*mix, 2000000, 2100000);
     bool strayDeleted = false;
-    lite::signals::ScopedConnection watch = stray.addListener([&](PositionedEvent*, PositionedEvent::ChangeType change,
-                                                                   double) {
+    // Left connected: the transition takes its signal with it when it is freed.
+    stray.addListener([&](PositionedEvent*, PositionedEvent::ChangeType change, double) {
         strayDeleted = strayDeleted || change == PositionedEvent::Deleted;
     });
 
@@ -210,7 +210,6 @@ TEST_F(ChannelLayout, InstallingMakesTrackBlocksInStartOrderAndTakesOutATransiti
     std::this_thread::sleep_for(std::chrono::milliseconds(vexolin::audioengine::TimedGarbageCollector::delayMilliseconds + 50));
     timing::TimerQueue::instance().callPendingTimersSynchronously();
     EXPECT_TRUE(strayDeleted);
-    watch.disconnect();
 }
 
 TEST_F(ChannelLayout, InstallingNoDocumentEmptiesTheLaneAndAnnouncesTheLayoutOnce)
