@@ -50,6 +50,12 @@ void AudioProcessContainer::attachSorted(AudioProcess* p, bool atFront)
     processAttachmentChanged(p, false);
 }
 
+void AudioProcessContainer::sortChildren(const std::function<bool(AudioProcess*, AudioProcess*)>& before)
+{
+    const std::lock_guard guard(lock);
+    std::stable_sort(children.begin(), children.end(), before);
+}
+
 bool AudioProcessContainer::removeProcess(AudioProcess* p, bool deleteLater)
 {
     const std::lock_guard guard(lock);

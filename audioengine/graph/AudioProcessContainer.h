@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <mutex>
 
 namespace boost::serialization
@@ -37,6 +38,9 @@ public:
     // Inserts before `before` without re-sorting; appends (and sorts) when `before` is no child.
     virtual void insertProcessBefore(AudioProcess* p, AudioProcess* before);
     virtual void processAttachmentChanged(AudioProcess* p, bool detached);
+
+    // Re-orders the children stably by `before`, under the lock; the next insertion sorts by rank again.
+    void sortChildren(const std::function<bool(AudioProcess*, AudioProcess*)>& before);
 
     // False, writing nothing, for a null `out` or an index out of range.
     bool getProcess(int index, AudioProcess** out);

@@ -23,8 +23,8 @@ public:
     virtual void setDocument(MixDocument* document) = 0;
     // Measures the content again; getCachedLength then answers the new length.
     virtual void computeLength() = 0;
-    // Whether a block drag is under way.
-    virtual bool isDragging() = 0;
+    // Whether a block drag (or an envelope edit inside a block) is under way.
+    virtual bool isEditInProgress() = 0;
     // The slot for the sequencer's visible-range signal.
     virtual void onVisibleRangeChanged(double start, double end) = 0;
     // Brings the tool blocks of one kind (IPositionedComponent::Type) in front on every lane.

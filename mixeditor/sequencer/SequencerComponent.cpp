@@ -167,7 +167,7 @@ void SequencerComponent::positionChanged(double position)
 {
     const bool follows = streamNode != nullptr && !streamNode->isScrubbing() && visibleEnd < getTotalLength()
                          && visibleStart <= position && position < visibleEnd && autoScroll
-                         && (channelLayout() == nullptr || !channelLayout()->isDragging());
+                         && (channelLayout() == nullptr || !channelLayout()->isEditInProgress());
     if (follows && glide.follow(position, visibleStart, visibleEnd))
         triggerAsyncUpdate();
 }

@@ -4,12 +4,14 @@
 #include "audioengine/graph/StreamedAudioProcess.h"
 #include "audioengine/streaming/StreamingClip.h"
 #include "audioengine/stretch/BeatEntry.h"
+#include "mixmodel/clip/AudioClipPlayStatus.h"
 #include "mixmodel/clip/ClipIdentity.h"
 #include "mixmodel/clip/ClipRenderState.h"
 #include "mixmodel/events/PositionedEvent.h"
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -161,8 +163,14 @@ public:
     // The source position of the visible start, at least 0.
     std::int64_t getVisibleSourceStart();
     double getSampleRateRatio() const { return sampleRateRatio; }
+    // The mixer deck (0 or 1) the sequencer routes the clip to; -1 until one is assigned.
     int getChannel() const { return Channel; }
     void setChannel(int channel) { Channel = channel; }
+    // Whether the last rendered block was heard: written by the audio thread, polled by the views.
+    bool isAudible() const { return audible.load(std::memory_order_relaxed); }
+    void setAudible(bool heard) { audible.store(heard, std::memory_order_relaxed); }
+    AudioClipPlayStatus* getPlayStatusListener() const { return playStatusListener; }
+    void setPlayStatusListener(AudioClipPlayStatus* listener) { playStatusListener = listener; }
     int getOffset() const { return Offset; }
     // Hands the offset to the position map and announces the moved end.
     void setOffset(int offset);
@@ -360,4 +368,6 @@ private:
     int nextBeat = -1;
     int beatIndex = -1;
     double speed = 1.0;
+    std::atomic<bool> audible{false};
+    AudioClipPlayStatus* playStatusListener = nullptr;
 };

@@ -100,6 +100,7 @@ void AudioClip::renderBlock(AudioProcessBuffer& in, AudioProcessBuffer& out, vex
     makeSilent(out, n);
     if (!caterpillarBuffer || !overlapsBlock(in))
     {
+        setAudible(false);
         becomeInactive();
         return;
     }
@@ -151,6 +152,7 @@ void AudioClip::renderBlock(AudioProcessBuffer& in, AudioProcessBuffer& out, vex
     buffer.copyStateFrom(in, -Start);
     volumeAutomation->process(buffer, out, blockContext, events);
     render.wasActive = true;
+    setAudible(true);
 }
 
 void AudioClip::becomeInactive()

@@ -231,6 +231,14 @@ void TransitionAudioProcess::clearPoints()
     points.clear();
 }
 
+void TransitionAudioProcess::invertFade()
+{
+    const std::lock_guard guard(lock);
+    for (FadePoint& point : points)
+        point.second = 1.0f - point.second;
+    markPointsChanged();
+}
+
 double TransitionAudioProcess::getLastValue(bool inverted)
 {
     return points.empty() ? 0.0 : mirrored(points.back().second, inverted);

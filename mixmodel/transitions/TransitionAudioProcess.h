@@ -96,6 +96,8 @@ public:
     double getValueAt(double position, bool inverted);
     juce::String getValueTextAt(double position, bool inverted);
     void clearPoints();
+    // Mirrors every fade point's value v to 1 - v: the fade then runs from the other deck.
+    void invertFade();
     double getLastValue(bool inverted);
     const std::vector<FadePoint>& getFadePoints() const { return points; }
 

@@ -64,12 +64,6 @@ protected:
         VantrelleHolder::getInstance()->setMixSequencerComponent(nullptr);
     }
 
-    static bool pointAlsaAt(const juce::File& file)
-    {
-        return homeFile(".asoundrc").replaceWithText("pcm.!default { type file; slave.pcm \"null\"; file \""
-                                                     + file.getFullPathName() + "\"; format \"raw\" }\n");
-    }
-
     WindowTestProcess process;
     probe_window::DefaultLook look;
     probe_window::ProbeWindow window{"Sequencer output", {100, 100, windowWidth, 300}};

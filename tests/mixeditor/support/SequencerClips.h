@@ -37,6 +37,13 @@ protected:
         return mix;
     }
 
+    // Points ALSA's default device (through the test's HOME) at a file that captures what is played.
+    static bool pointAlsaAt(const juce::File& file)
+    {
+        return homeFile(".asoundrc").replaceWithText("pcm.!default { type file; slave.pcm \"null\"; file \""
+                                                     + file.getFullPathName() + "\"; format \"raw\" }\n");
+    }
+
     // One block from the timeline position, at normal speed.
     void renderBlock(SequencerComponent& sequencer, double position)
     {

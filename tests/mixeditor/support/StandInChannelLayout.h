@@ -17,7 +17,7 @@ public:
     juce::Component& getComponent() override { return view; }
     void setDocument(MixDocument* document) override { shown = document; }
     void computeLength() override { ++lengthComputations; }
-    bool isDragging() override { return dragging; }
+    bool isEditInProgress() override { return dragging; }
     void onVisibleRangeChanged(double start, double end) override { ranges.emplace_back(start, end); }
     void bringTypeToFrontOnAllLanes(int type) override { frontTypes.push_back(type); }
 

@@ -1,0 +1,43 @@
+#include "mixeditor/timeline/BlockFactory.h"
+
+#include "mixeditor/timeline/ChannelLayoutComponent.h"
+#include "mixeditor/timeline/PlainTrackBlock.h"
+#include "mixeditor/timeline/PlainTransitionBlock.h"
+#include "mixmodel/tools/IgnoreAudioProcess.h"
+#include "mixmodel/tools/LoopAudioProcess.h"
+#include "mixmodel/tools/ReversalAudioProcess.h"
+
+namespace
+{
+constexpr juce::uint32 toolColour = 0xff7ab85a;
+}
+
+std::unique_ptr<PositionedComponent> BlockFactory::createTrackBlock(ChannelLayoutComponent& layout, AudioClip& clip,
+                                                                    bool)
+{
+    return std::make_unique<PlainTrackBlock>(&layout, clip);
+}
+
+std::unique_ptr<PositionedComponent> BlockFactory::createTransitionBlock(ChannelLayoutComponent& layout,
+                                                                         TransitionAudioProcess& transition)
+{
+    return std::make_unique<PlainTransitionBlock>(&layout, transition);
+}
+
+std::unique_ptr<PositionedComponent> BlockFactory::createToolBlock(ChannelLayoutComponent& layout,
+                                                                   PositionedEvent& tool)
+{
+    return std::make_unique<PositionedComponent>("Tool", &layout, &tool, juce::Colour(toolColour), toolKindOf(tool),
+                                                 true);
+}
+
+int toolKindOf(PositionedEvent& tool)
+{
+    if (dynamic_cast<LoopAudioProcess*>(&tool) != nullptr)
+        return IPositionedComponent::loopItem;
+    if (dynamic_cast<ReversalAudioProcess*>(&tool) != nullptr)
+        return IPositionedComponent::reverseItem;
+    if (dynamic_cast<IgnoreAudioProcess*>(&tool) != nullptr)
+        return IPositionedComponent::ignoreItem;
+    return IPositionedComponent::fxItem;
+}

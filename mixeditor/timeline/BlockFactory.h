@@ -1,0 +1,30 @@
+#pragma once
+
+#include "mixeditor/timeline/PositionedComponent.h"
+
+#include <memory>
+
+class AudioClip;
+class ChannelLayoutComponent;
+class TransitionAudioProcess;
+
+// Makes the blocks that a channel layout shows for the events of its document. The layout holds one
+// and makes every block through it. This base makes the plain blocks: a PlainTrackBlock per clip, a
+// PlainTransitionBlock per transition view and a bare PositionedComponent of the tool's kind per tool.
+class BlockFactory
+{
+public:
+    virtual ~BlockFactory() = default;
+
+    // forMix: the layout is the mix view's (its track blocks carry their envelope editors).
+    virtual std::unique_ptr<PositionedComponent> createTrackBlock(ChannelLayoutComponent& layout, AudioClip& clip,
+                                                                  bool forMix);
+    // One of the two twin blocks of the transition.
+    virtual std::unique_ptr<PositionedComponent> createTransitionBlock(ChannelLayoutComponent& layout,
+                                                                       TransitionAudioProcess& transition);
+    virtual std::unique_ptr<PositionedComponent> createToolBlock(ChannelLayoutComponent& layout, PositionedEvent& tool);
+};
+
+// The IPositionedComponent::Type of a tool event: loop, reverse and ignore by their process, any
+// other (effect, filter and equaliser wrappers) the effect kind.
+int toolKindOf(PositionedEvent& tool);

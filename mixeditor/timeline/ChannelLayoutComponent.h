@@ -1,0 +1,176 @@
+#pragma once
+
+#include "audioengine/graph/AudioProcessContainer.h"
+#include "foundation/signals/ScopedConnection.h"
+#include "foundation/signals/Signal.h"
+#include "mixeditor/sequencer/SequencerChannelLayout.h"
+#include "mixeditor/timeline/BlockFactory.h"
+#include "mixeditor/timeline/BlockLayout.h"
+#include "mixeditor/timeline/ChannelComponent.h"
+#include "mixeditor/timeline/MoveEntry.h"
+#include "mixmodel/clip/AudioClipPlayStatus.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class SequencerComponent;
+class TransitionAudioProcess;
+class TransitionDeckBlock;
+
+// The timeline area of a sequencer: lane 1 with a block for every clip of the shown mix document
+// (transition and tool blocks ride on the tool lanes of the track blocks), the block selection and
+// its lasso, the position questions about the clips, the deck (0 or 1) of every clip, and eight
+// signals that tell the rest of the program about edits. Made by the sequencer that owns it.
+//
+// Message thread only. The audio thread reads the document's containers and the clips' decks under
+// the clip container's lock (after the sequencer's own lock): the layout takes that lock around every
+// scan, sort and deck assignment the audio thread could see change, and never holds it while calling
+// the sequencer. MixDocument::getLock is not that lock.
+class ChannelLayoutComponent : public BlockLayout,
+                               public juce::ChangeListener,
+                               public juce::LassoSource<PositionedComponent*>,
+                               public AudioClipPlayStatus,
+                               public juce::ComponentListener,
+                               public SequencerChannelLayout
+{
+public:
+    explicit ChannelLayoutComponent(SequencerComponent* sequencer);
+    ~ChannelLayoutComponent() override;
+
+    // Removes the selected blocks.
+    virtual bool deleteSelection() = 0;
+    bool isEditable() override = 0;
+
+    // The document: installing one makes its blocks, assigns the decks and emits layoutChanged.
+    juce::Component& getComponent() override { return *this; }
+    void setDocument(MixDocument* document) override;
+    MixDocument* getDocument() const { return document; }
+    // Replaces the maker of the blocks (the default makes plain blocks).
+    void setBlockFactory(std::unique_ptr<BlockFactory> factory);
+    void refreshLayout() override;
+    void sendLayoutChanged() override;
+    // Puts each clip on mixer deck 0 or 1, alternating in start order; a transition whose clip
+    // changed deck has its fade mirrored. Without clips every transition is deleted.
+    void assignDecks();
+    // Shows the transition on the tool lanes of the first two track blocks that it overlaps.
+    void attachTransition(TransitionAudioProcess* transition);
+
+    // The clip queries (a document must be installed).
+    vexolin::audioengine::AudioProcessContainer& getClipContainer() override;
+    int getNumClips() override;
+    int getClipIndex(AudioClip* clip) override;
+    AudioClip* findClipByTrackId(std::int64_t trackId);
+    bool isClipPlaying(int index);
+    bool containsAnyTrack(const std::vector<std::int64_t>& trackIds);
+    // The start of the clip at the index; the mix length for a negative or invalid index.
+    double getClipStartOrLength(int index);
+    // The clip strictly around x that ends first.
+    AudioClip* findClipContaining(double x);
+    PositionedComponent* trackComponentAt(double x);
+    PositionedComponent* lastTrackComponentStartingBefore(double x);
+    bool isCoveredByOtherClip(PositionedEvent* event);
+    double getCachedLength() override;
+    void computeLength() override;
+    IPositionedComponent* findComponentForEvent(PositionedEvent& event) override;
+    // The lane's blocks of the type (0: all) sorted by start.
+    void collectComponents(ChannelComponent* lane, std::vector<PositionedComponent*>& blocks, int type);
+    void collectComponents(int lane, int type, std::vector<IPositionedComponent*>& items) override;
+    PositionedComponent* previousBlockOfSameType(PositionedComponent* block);
+    ChannelComponent* getLane(int number);
+    bool isEditInProgress() override { return editInProgress; }
+    bool arePreviewMarkersShown() override { return previewMarkersShown; }
+    void setPreviewMarkersShown(bool shown) override { previewMarkersShown = shown; }
+
+    // Selection.
+    std::vector<IPositionedComponent*> getSelection() override;
+    juce::SelectedItemSet<PositionedComponent*>& getBlockSelection() { return selection; }
+    bool hasSelection() const { return selection.getNumSelected() > 0; }
+    // Only the track block at the row (track blocks in start order), brought to the front.
+    void selectTrack(int row);
+    void selectTracks(const std::vector<int>& rows);
+    void selectBlocks(const std::vector<PositionedComponent*>& blocks);
+
+    // Edits that the undo steps reach the layout through.
+    bool addComponentForEvent(PositionedEvent* event, PositionedEvent* parent) override;
+    bool removeComponent(IPositionedComponent* item, bool deleteBlock) override;
+    bool removeComponentAt(int index, bool deleteBlock) override;
+    void moveComponentTo(IPositionedComponent* item, double position) override;
+
+    // The drag engine as blocks and keys reach it.
+    void beginDrag(PositionedComponent* block, const juce::ModifierKeys& mods) override;
+    void dragStep(PositionedComponent* block, int dx, const juce::ModifierKeys& mods) override;
+    void endDrag(PositionedComponent* block) override;
+    void moveBlock(PositionedComponent* block, double newStart, double oldStart, double delta);
+    // Every clip (whose track block is shown) and transition starting at or after x, but excluded.
+    std::vector<MoveEntry> collectEventsFrom(double x, PositionedEvent* excluded);
+    // Moves every entry's event by shift as one undo step.
+    void shiftEventsUndoable(std::vector<MoveEntry>& entries, double shift, bool notify);
+    void shiftEntries(std::vector<MoveEntry>& entries, double shift, bool notify);
+
+    // Block housekeeping.
+    void bringTypeToFrontOnAllLanes(int type) override;
+    void emitTypeBroughtToFront(int type) override;
+    void refreshTrackBlocks();
+    void onVisibleRangeChanged(double start, double end) override;
+
+    // The signals (layoutChanged, itemsChanged and trackChanged are SequencerChannelLayout's).
+    lite::signals::Connection connectSelectionChanged(std::function<void(const Selection*)> slot) override;
+    lite::signals::Connection connectLayoutChanged(std::function<void()> slot);
+    lite::signals::Connection connectBlockMoved(std::function<void()> slot);
+    lite::signals::Connection connectItemsChanged(std::function<void()> slot);
+    lite::signals::Connection connectPlayStatusChanged(std::function<void()> slot);
+    lite::signals::Connection connectStartEdgeResized(std::function<void(const PositionedComponent&)> slot);
+    lite::signals::Connection connectTypeBroughtToFront(std::function<void(int type)> slot) override;
+    lite::signals::Connection connectTrackChanged(std::function<void(std::int64_t trackId, bool added)> slot);
+    lite::signals::Signal<void()>& getItemsChangedSignal() { return itemsChanged; }
+
+    // JUCE and listener callbacks.
+    void resized() override;
+    void mouseDown(const juce::MouseEvent& e) override;
+    void mouseDrag(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
+    bool keyPressed(const juce::KeyPress& key) override;
+    void findLassoItemsInArea(juce::Array<PositionedComponent*>& found, const juce::Rectangle<int>& area) override;
+    juce::SelectedItemSet<PositionedComponent*>& getLassoSelection() override { return selection; }
+    void changeListenerCallback(juce::ChangeBroadcaster* source) override;
+    void playStatusChanged(AudioClip* clip, bool playing) override;
+    void componentMovedOrResized(juce::Component& component, bool moved, bool resized) override;
+
+protected:
+    SequencerComponent* const sequencer;
+    std::vector<PositionedComponent*> trackBlocksInStartOrder();
+
+private:
+    void addTrackBlockForClip(AudioClip* clip);
+    void attachToolToTrack(PositionedEvent& tool, PositionedComponent& track);
+    bool attachTransitionToTrack(PositionedComponent& block, PositionedComponent* excluded);
+    PositionedComponent* trackBlockOf(AudioClip* clip);
+    void forgetDocumentClips();
+    // The document's clips in container order, read under the clip lock.
+    std::vector<AudioClip*> clipsLocked();
+    // The transition views on the tool lanes of the track blocks.
+    std::vector<TransitionDeckBlock*> transitionBlocks();
+    void updateLaneBlocks();
+    void moveSelectionByKey(double step);
+
+    MixDocument* document = nullptr;
+    std::unique_ptr<BlockFactory> blockFactory;
+    juce::LassoComponent<PositionedComponent*> lasso;
+    Selection selection;
+    lite::signals::Signal<void(const Selection*)> selectionChanged;
+    lite::signals::Signal<void()> blockMoved;
+    lite::signals::Signal<void()> playStatusChangedSignal;
+    lite::signals::Signal<void(const PositionedComponent&)> startEdgeResized;
+    lite::signals::Signal<void(int)> typeBroughtToFront;
+    std::map<int, std::shared_ptr<ChannelComponent>> lanes;
+    double cachedLength = 0.0;
+    bool editInProgress = false;
+    bool previewMarkersShown = false;
+    vexolin::audioengine::AudioProcessContainer noClips; // the clip container while no document is shown
+    lite::signals::ScopedConnection globalParameterConnection;
+    lite::signals::ScopedConnection peakDataConnection;
+};

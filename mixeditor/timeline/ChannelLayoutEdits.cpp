@@ -1,0 +1,165 @@
+// The keys of the channel layout and the moves they make: arrow steps through the drag engine's
+// entry points, shifts of following events as one undo step.
+#include "mixeditor/sequencer/SequencerComponent.h"
+#include "mixeditor/timeline/ChannelLayoutComponent.h"
+#include "mixmodel/clip/AudioClip.h"
+#include "mixmodel/document/MixDocument.h"
+#include "mixmodel/undo/JuceUndoManager.h"
+#include "mixmodel/undo/SetStartPosUndoableAction.h"
+#include "mixmodel/undo/StatePositionedEventUndoableAction.h"
+
+#include <mutex>
+
+using vexolin::audioengine::AudioProcess;
+using vexolin::audioengine::AudioProcessContainer;
+
+namespace
+{
+bool isPlain(const juce::ModifierKeys& mods)
+{
+    return !mods.isAnyModifierKeyDown();
+}
+
+bool isCtrlOnly(const juce::ModifierKeys& mods)
+{
+    return mods.isCtrlDown() && !mods.isShiftDown() && !mods.isAltDown();
+}
+
+// The block shows its event and takes up room on the screen.
+bool isShownBlock(IPositionedComponent* item)
+{
+    auto* block = dynamic_cast<PositionedComponent*>(item);
+    return block != nullptr && block->getWidth() > 0;
+}
+
+std::vector<PositionedEvent*> eventsOf(const std::vector<MoveEntry>& entries)
+{
+    std::vector<PositionedEvent*> events;
+    for (const MoveEntry& entry : entries)
+        events.push_back(entry.event);
+    return events;
+}
+} // namespace
+
+bool ChannelLayoutComponent::keyPressed(const juce::KeyPress& key)
+{
+    const juce::ModifierKeys mods = key.getModifiers();
+    const int code = key.getKeyCode();
+    if (isPlain(mods) && (code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey))
+    {
+        deleteSelection();
+        return true;
+    }
+    if (isCtrlOnly(mods) && juce::CharacterFunctions::toUpperCase(static_cast<juce::juce_wchar>(code)) == 'A')
+        selectBlocks(trackBlocksInStartOrder());
+    else if (isPlain(mods) && (code == juce::KeyPress::leftKey || code == juce::KeyPress::rightKey) && hasSelection())
+        moveSelectionByKey((code == juce::KeyPress::leftKey ? -1.0 : 1.0) * sequencer->getSamplesPerPixel());
+    return false;
+}
+
+void ChannelLayoutComponent::moveSelectionByKey(double step)
+{
+    PositionedComponent* block = selection.getSelectedItem(0);
+    PositionedEvent* event = block->getPositionedEvent();
+    block->beginEditAction(false);
+    block->setCurrentDragMode(PositionedComponent::moveDrag);
+    beginDrag(block, {});
+    const double start = event->getVisibleStart();
+    PositionedComponent* track = block->getOwner();
+    const bool outsideTrack = track != nullptr
+                              && (start + step < 0.0
+                                  || event->getVisibleEnd() + step > track->getPositionedEvent()->getVisibleLength());
+    if (block->getType() == IPositionedComponent::trackItem)
+    {
+        auto entries = collectEventsFrom(start, nullptr);
+        shiftEventsUndoable(entries, step, true);
+    }
+    else if (!outsideTrack)
+    {
+        moveBlock(block, start + step, start, step);
+    }
+    endDrag(block);
+    block->dragFinished();
+    block->beginEditAction(true);
+    JuceUndoManager::getInstance()->beginNewTransaction({});
+    if (!outsideTrack)
+        refreshTrackBlocks();
+}
+
+void ChannelLayoutComponent::beginDrag(PositionedComponent*, const juce::ModifierKeys&)
+{
+    editInProgress = true;
+}
+
+void ChannelLayoutComponent::dragStep(PositionedComponent*, int, const juce::ModifierKeys&) {}
+
+void ChannelLayoutComponent::endDrag(PositionedComponent*)
+{
+    editInProgress = false;
+}
+
+void ChannelLayoutComponent::moveBlock(PositionedComponent* block, double newStart, double, double)
+{
+    block->applyDragPosition(newStart, true, true);
+    if (block->currentDragMode() == PositionedComponent::moveDrag)
+        blockMoved.emit();
+}
+
+std::vector<MoveEntry> ChannelLayoutComponent::collectEventsFrom(double x, PositionedEvent* excluded)
+{
+    std::vector<MoveEntry> entries;
+    if (document == nullptr)
+        return entries;
+    const auto collect = [&](AudioProcessContainer& container, PositionedEvent* skipped) {
+        const std::lock_guard guard(container.getLock());
+        AudioProcess* process = nullptr;
+        for (int index = 0; container.getProcess(index, &process); ++index)
+        {
+            auto* event = dynamic_cast<PositionedEvent*>(process);
+            if (event != nullptr && event != skipped && event->getVisibleStart() >= x
+                && isShownBlock(findComponentForEvent(*event)))
+                entries.push_back({event, event->getVisibleStart(), true});
+        }
+    };
+    collect(document->getTracks(), excluded);
+    collect(document->getTransitions(), nullptr); // transitions are never excluded
+    return entries;
+}
+
+void ChannelLayoutComponent::shiftEventsUndoable(std::vector<MoveEntry>& entries, double shift, bool notify)
+{
+    JuceUndoManager& undo = *JuceUndoManager::getInstance();
+    if (undo.isPerformingUndoRedo())
+        return;
+    const auto events = eventsOf(entries);
+    undo.perform(new SetStartPosUndoableAction(events, StatePositionedEventUndoableAction::beforeEdit, notify), {},
+                 false);
+    shiftEntries(entries, shift, notify);
+    undo.perform(new SetStartPosUndoableAction(events, StatePositionedEventUndoableAction::afterEdit, notify), {},
+                 false);
+}
+
+void ChannelLayoutComponent::shiftEntries(std::vector<MoveEntry>& entries, double shift, bool notify)
+{
+    for (MoveEntry& entry : entries)
+        entry.event->setStart(entry.start + shift, false, false, notify);
+}
+
+// --- Edits of the timeline that the undo steps call back into ---
+
+bool ChannelLayoutComponent::addComponentForEvent(PositionedEvent*, PositionedEvent*)
+{
+    return false; // re-creating blocks for restored events comes with the timeline edits
+}
+
+bool ChannelLayoutComponent::removeComponent(IPositionedComponent*, bool)
+{
+    return false; // removing blocks with their events comes with the timeline edits
+}
+
+bool ChannelLayoutComponent::removeComponentAt(int, bool)
+{
+    return false;
+}
+
+void ChannelLayoutComponent::moveComponentTo(IPositionedComponent*, double) {}

@@ -1,0 +1,150 @@
+// The channel layout of a mix sequencer in a window of the test's own process: its blocks placed by
+// the converter, a lasso drawn with the mouse, and a crossfaded mix played into ALSA's file device.
+#include "foundation/holders/VantrelleHolder.h"
+#include "mixmodel/transitions/TransitionAudioProcess.h"
+#include "tests/app/ProbeWindow.h"
+#include "tests/mixeditor/support/LayoutSequencer.h"
+#include "tests/mixeditor/support/SequencerClips.h"
+#include "tests/mixmodel/support/MixDocumentSample.h"
+#include "tests/support/RecordingMessageBoxes.h"
+#include "tests/support/WindowTestProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace layout_window
+{
+constexpr int windowWidth = 815;
+constexpr double second = 44100.0;
+constexpr juce::uint32 trackColour = 0xff5a8ac6; // the plain track block's colour
+constexpr juce::uint32 laneColour = 0xff262626;  // the sequencer's background
+
+class ChannelLayoutGui : public SequencerClips
+{
+protected:
+    ChannelLayoutGui()
+    {
+        window.addAndMakeVisible(*sequencer);
+        sequencer->setBounds(window.getLocalBounds());
+    }
+
+    // The block's first and last pixel column as the sequencer's converter gives them.
+    std::pair<int, int> columnsOf(AudioClip& clip)
+    {
+        return {sequencer->positionToPixel(clip.getVisibleStart()), sequencer->positionToPixel(clip.getVisibleEnd())};
+    }
+
+    WindowTestProcess process;
+    probe_window::DefaultLook look;
+    probe_window::ProbeWindow window{"Channel layout probe", {100, 100, windowWidth, 300}};
+    std::unique_ptr<StreamSequencer> sequencer = makeMixLayoutSequencer(manager);
+};
+
+TEST_F(ChannelLayoutGui, BlocksSitWhereTheConverterPutsThemAndALassoSelectsTheTwoItReaches)
+{
+    auto mix = std::make_unique<MixDocument>("");
+    std::vector<AudioClip*> clips{&addClip(*mix, 5 * second, 10 * second, 1),
+                                  &addClip(*mix, 9 * second, 15 * second, 2),
+                                  &addClip(*mix, 14 * second, 20 * second, 3)};
+    sequencer->setDocument(std::move(mix));
+    const auto id = window.show();
+
+    std::vector<int> middles;
+    {
+        const probe_window::Screenshot screen(id);
+        for (AudioClip* clip : clips)
+        {
+            const auto [left, right] = columnsOf(*clip);
+            middles.push_back((left + right) / 2);
+            // The block's left edge line in its colour, its header band beside it, and the lane's
+            // background seen through its body.
+            EXPECT_EQ(screen.at(left, 100), probe_window::hexOf(trackColour)) << clip->getVisibleStart();
+            EXPECT_NE(screen.at(middles.back(), 8), probe_window::hexOf(laneColour));
+            EXPECT_EQ(screen.at(middles.back(), 100), probe_window::hexOf(laneColour));
+        }
+        EXPECT_EQ(screen.at(columnsOf(*clips[0]).first - 1, 100), probe_window::hexOf(laneColour));
+    }
+
+    const int freeX = columnsOf(*clips[0]).first / 2;
+    probe_window::dragInSteps(id, {freeX, 60}, {middles[1], 120});
+    probe_window::letMessagesRun();
+
+    ChannelLayoutComponent& layout = layoutOf(*sequencer);
+    std::vector<PositionedEvent*> selected;
+    for (IPositionedComponent* block : layout.getSelection())
+        selected.push_back(block->getPositionedEvent());
+    EXPECT_EQ(selected, (std::vector<PositionedEvent*>{clips[0], clips[1]}));
+    const probe_window::Screenshot screen(id);
+    for (int row : {0, 1})
+        EXPECT_EQ(screen.at(middles[row], 12), probe_window::hexOf(trackColour)) << "selected fill, row " << row;
+    EXPECT_NE(screen.at(middles[2], 12), probe_window::hexOf(trackColour));
+}
+
+// The same over an audio manager that plays through PortAudio into ALSA's file device.
+class ChannelLayoutOutputGui : public SequencerClips
+{
+protected:
+    ChannelLayoutOutputGui() { VantrelleHolder::getInstance()->setMixSequencerComponent(sequencer.get()); }
+    ~ChannelLayoutOutputGui() override
+    {
+        output.stop(); // before the sequencer leaves the engine
+        VantrelleHolder::getInstance()->setMixSequencerComponent(nullptr);
+    }
+
+    // The sox statistic of one channel of the capture over [from, from + length) seconds.
+    double peakOf(int channel, double from, double length)
+    {
+        const std::string report =
+            runToolForReport("sox", {"-t", "f32", "-r", "44100", "-c", "2", capture.getFullPathName().toStdString(),
+                                     "-n", "trim", std::to_string(from), std::to_string(length), "remix",
+                                     std::to_string(channel), "stat"});
+        return soxStatValue(report, "Maximum amplitude");
+    }
+
+    WindowTestProcess process;
+    RecordingMessageBoxes boxes;
+    const juce::File capture = homeFile("capture.raw");
+    const bool alsaPointed = pointAlsaAt(capture);
+    vexolin::audioengine::AudioManager output;
+    std::unique_ptr<StreamSequencer> sequencer = makeMixLayoutSequencer(output);
+};
+
+TEST_F(ChannelLayoutOutputGui, ACrossfadeFromALeftToneToARightTonePlaysFromDeckZeroToDeckOne)
+{
+    ASSERT_TRUE(alsaPointed);
+    // Stored as if made while A was on deck 1: the layout puts A on deck 0 and turns the fade round.
+    auto mix = mixOf({{soxFile("left.wav", 44100, {"3", "sine", "1000", "vol", "0.5", "remix", "1", "0"}), 1},
+                      {soxFile("right.wav", 44100, {"3", "sine", "600", "vol", "0.5", "remix", "0", "1"}), 0}});
+    std::vector<AudioClip*> clips;
+    vexolin::audioengine::AudioProcess* found = nullptr;
+    for (int index = 0; mix->getTracks().getProcess(index, &found); ++index)
+        clips.push_back(dynamic_cast<AudioClip*>(found));
+    clips[1]->setStart(2 * second, false, false, false);
+    auto* fade = new TransitionAudioProcess();
+    fade->setEnd(3 * second);
+    fade->setStart(2 * second, false, true, false);
+    fade->prepare(64, false);
+    fade->getFadeEnvelope(true)->addPoint(0.0, 1.0);
+    fade->getFadeEnvelope(true)->addPoint(second, 0.0);
+    mix->getTransitions().addProcess(fade);
+
+    sequencer->setDocument(std::move(mix));
+    EXPECT_EQ(clips[0]->getChannel(), 0);
+    EXPECT_EQ(clips[1]->getChannel(), 1);
+
+    sequencer->setPlaying(true);
+    output.start();
+    ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].message;
+    const juce::int64 bytesPerSecond = 44100 * 2 * sizeof(float);
+    ASSERT_TRUE(runMessagesUntil([&] { return capture.getSize() >= 5 * bytesPerSecond + bytesPerSecond / 2; }, 15000));
+    output.stop();
+
+    EXPECT_GT(peakOf(1, 0.5, 1.0), 0.3);
+    EXPECT_LT(peakOf(2, 0.5, 1.0), 0.001) << "only the left channel before the overlap";
+    EXPECT_GT(peakOf(1, 2.4, 0.2), 0.1);
+    EXPECT_GT(peakOf(2, 2.4, 0.2), 0.1) << "both inside it";
+    EXPECT_LT(peakOf(1, 3.5, 1.0), 0.001);
+    EXPECT_GT(peakOf(2, 3.5, 1.0), 0.3) << "only the right after it";
+}
+} // namespace layout_window
