@@ -6,7 +6,9 @@
 #include "tests/app/main/MainCommandsFixture.h"
 #include "tests/mixmodel/support/MixDocumentSample.h"
 #include "tests/musicdb/support/RepositoryFixture.h"
+#include "tests/support/MessageLoop.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
+#include "tests/webservice/support/MultipartParts.h"
 #include "tests/webservice/support/WebServiceHarness.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +37,8 @@ protected:
 
     testing::NiceMock<MockMixLibraryComponent>& mixes() { return main.factory.computerHolder->library.mixes; }
 
-    // The open mix: one clip per track, each track with its analysis file when told so.
+    // The open mix: one clip per track "g-<n>", whose audio file exists, each track with its analysis
+    // file when told so.
     void openMix(const juce::String& name, std::initializer_list<bool> analysed)
     {
         main.mix.document = std::make_unique<MixDocument>(juce::String());
@@ -44,19 +47,30 @@ protected:
         for (const bool hasAnalysis : analysed)
         {
             const juce::String globalId = "g-" + juce::String(clips);
-            addClip(*main.mix.document, clips * 44100.0, (clips + 1) * 44100.0, addTrackWithGlobalId(globalId), globalId);
+            tl::TrackMd track = makeTrack("Track " + globalId);
+            track.location = makeNoiseFile(web.home.getChildFile(globalId + ".mp3"), 4096, clips).getFullPathName();
+            track.global_id = globalId;
+            addClip(*main.mix.document, clips * 44100.0, (clips + 1) * 44100.0, addTrack(track), globalId);
             ++clips;
             if (hasAnalysis)
-                ASSERT_TRUE(juce::File(getCacheFilePath(0, makeTrack("Track " + globalId).location, 0)).create());
+            {
+                ASSERT_TRUE(juce::File(getCacheFilePath(0, track.location, 0)).create());
+            }
         }
     }
 
-    void answerRules(const std::string& reply)
+    // The service's replies by address; every other address answers "".
+    void answer(std::map<std::string, std::string> replies)
     {
-        web.server.answer([reply](const LoopbackHttpServer::Request& request) {
-            return LoopbackHttpServer::Reply{200, request.path == "/CheckPublicationRulesUrl" ? reply : ""};
+        web.server.answer([replies = std::move(replies)](const LoopbackHttpServer::Request& request) {
+            LoopbackHttpServer::Reply reply;
+            if (const auto found = replies.find(request.path); found != replies.end())
+                reply.body = found->second;
+            return reply;
         });
     }
+
+    void answerRules(const std::string& reply) { answer({{"/CheckPublicationRulesUrl", reply}}); }
 
     std::vector<juce::String> boxTitles() const
     {
@@ -94,6 +108,34 @@ TEST_F(PublishCommandGui, AnUnnamedUnsavedMixIsSavedOnceNamedAndHandedOverForCon
     const std::vector<juce::String> expected{TRANS("publish_save_mix"), TRANS("publish_mix_title")};
     EXPECT_EQ(boxTitles(), expected) << "the client asks to confirm the upload of the saved mix";
     EXPECT_EQ(web.requestsTo("/CheckPublicationRulesUrl").size(), 1u);
+}
+
+TEST_F(PublishCommandGui, AConfirmedPublicationOfTheSavedMixUploadsItToTheService)
+{
+    openMix("", {true, true});
+    web.client().setCredentials("dj.anna", "s3cret");
+    answer({{"/CheckPublicationRulesUrl", rulesPass},
+            {"/SignInUrl", "<r result=\"true\"><licence value=\"7314159\"/></r>"},
+            {"/SendMixScriptUrl", "<r result=\"true\" trackGlobalID=\"g-0\"><tracksToBeRequested>"
+                                  "<track trackGlobalID=\"g-0\"/></tracksToBeRequested></r>"},
+            {"/SendTrackScriptUrl", "<r result=\"true\" uploadComplete=\"true\"/>"}});
+    web.boxes.answers = {1}; // the confirmation
+    perform(publish);
+    ASSERT_TRUE(runMessagesUntil([&] { return boxTitles().size() >= 3; }, 20000)) << "the publication ends in a box";
+
+    EXPECT_EQ(saves, 1);
+    const std::vector<juce::String> expected{TRANS("publish_save_mix"), TRANS("publish_mix_title"),
+                                             TRANS("successfully_published_mix_title")};
+    EXPECT_EQ(boxTitles(), expected);
+    const auto uploads = web.requestsTo("/SendMixScriptUrl");
+    ASSERT_EQ(uploads.size(), 1u);
+    const auto parts = multipartParts(uploads[0]);
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[0].text, "7314159") << "the licence the sign-in granted";
+    EXPECT_EQ(parts[1].name, "username");
+    EXPECT_EQ(parts[1].text, "dj.anna");
+    EXPECT_EQ(parts[2].name, "mixDocument");
+    EXPECT_GT(parts[2].length, 0u);
 }
 
 TEST_F(PublishCommandGui, TheServersRuleFailureIsShownWithItsText)
