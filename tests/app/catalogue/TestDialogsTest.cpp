@@ -5,6 +5,7 @@
 #include "tests/support/LiveWindow.h"
 #include "tests/support/ModalUser.h"
 #include "tests/support/RecordingMessageBoxes.h"
+#include "tests/support/ToolRunner.h"
 #include "tests/support/WindowTestProcess.h"
 
 #include <gtest/gtest.h>
@@ -161,18 +162,38 @@ protected:
 };
 } // namespace
 
+namespace
+{
+// Escape to the window until it is gone. A key sent the moment a window appears was now and then lost
+// (about one run in two while other tests loaded the machine), so it is sent again every second, at
+// most ten times. After the last window the message thread leaves the sequence and waits for the
+// user's thread, so whether a window is gone is asked of the display, not of the message thread.
+bool escapeUntilGone(const std::string& window)
+{
+    for (int attempt = 0; attempt < 10; ++attempt)
+    {
+        ModalUser::key(window, "Escape");
+        for (int check = 0; check < 20; ++check)
+        {
+            if (!runToolQuietly("xdotool", {"getwindowname", window}))
+                return true;
+            ModalUser::pause(50);
+        }
+    }
+    return false;
+}
+} // namespace
+
 TEST_F(TestDialogsCatalogueGui, EscapeClosesEachWindowInTurnUntilTheEnd)
 {
     const auto steps = catalogue();
     size_t closed = 0;
-    ModalUser user([&](ModalUser& u) {
+    ModalUser user([&](ModalUser&) {
         for (const auto& step : steps)
         {
-            const auto window = waitForLiveWindow(step.title.toStdString());
-            u.key(window, "Escape");
-            // After the last one the message thread leaves the sequence and waits for this thread.
-            if (++closed < steps.size() && !u.waitUntil([&] { return ModalUser::componentOf(window) == nullptr; }))
+            if (!escapeUntilGone(waitForLiveWindow(step.title.toStdString())))
                 throw std::runtime_error("window " + step.title.toStdString() + " stayed open");
+            ++closed;
         }
     });
     showTestDialogs();
