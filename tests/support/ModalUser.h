@@ -76,6 +76,9 @@ public:
         const auto focused = runTool("timeout", {"10", "xdotool", "getwindowfocus"});
         if (focused.substr(0, focused.find('\n')) != window)
             runTool("timeout", {"10", "xdotool", "windowfocus", "--sync", window});
+        // A key sent the instant a new window appears was now and then lost (the window had not yet
+        // taken in its focus change): the window gets a moment first.
+        pause(150);
         return window;
     }
 

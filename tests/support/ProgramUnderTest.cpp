@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace bp = boost::process;
 
@@ -56,6 +57,8 @@ std::string ProgramUnderTest::waitForWindow(const std::string& name, int seconds
     const auto found =
         runTool("timeout", {std::to_string(seconds), "xdotool", "search", "--sync", "--onlyvisible",
                             "--name", "^" + name + "$"});
+    // A key sent the instant the window appears was now and then lost: the window gets a moment first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     return found.substr(0, found.find('\n'));
 }
 
