@@ -180,6 +180,11 @@ void VantrelleApplication::systemRequestedQuit()
         juce::JUCEApplication::systemRequestedQuit();
 }
 
+juce::ApplicationCommandTarget* VantrelleApplication::getNextCommandTarget()
+{
+    return mainWindow != nullptr ? mainWindow->getVantrelleComponent() : nullptr;
+}
+
 void VantrelleApplication::unhandledException(const std::exception* e, const juce::String& sourceFile, int line)
 {
     reportUnhandledException(e, sourceFile, line);

@@ -38,6 +38,10 @@ public:
     void anotherInstanceStarted(const juce::String& commandLine) override;
     // Quits when the main component allows it (or before it exists).
     void systemRequestedQuit() override;
+    // A shortcut that arrives while none of the program's components has the keyboard (after a box
+    // closes, before the window manager hands the focus back) falls back to the application: it goes
+    // on to the main window's commands instead of being lost.
+    juce::ApplicationCommandTarget* getNextCommandTarget() override;
     void unhandledException(const std::exception* e, const juce::String& sourceFile, int line) override;
 
 private:

@@ -62,6 +62,25 @@ TEST(MainWindowProgramGui, TheMenuBarIsDrawnAndTheChangeViewKeyIsKeptForTheNextS
     EXPECT_EQ(programruns::storedSetting("ShowMixView"), "0") << "opened and closed in the player view";
 }
 
+// Without a window manager nothing hands the keyboard back to the main window when a box closes, as
+// for a moment on any desktop: the shortcut still reaches the main window's commands.
+TEST(MainWindowProgramGui, AShortcutActsAfterABoxClosedWhileNoWindowHasTheKeyboard)
+{
+    {
+        ProgramUnderTest running(program);
+        const auto window = running.waitForWindow(programruns::mainWindowName);
+        xtools::key(window, "ctrl+b");
+        const std::string boxName = "Publish Mix"; // the mix has no tracks
+        const auto box = running.waitForWindow(boxName);
+        programruns::answerUntilClosed(boxName, [&] { xtools::key(box, "Return"); });
+        xtools::key(window, "ctrl+1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        programruns::quit(running, window);
+    }
+    settings::closeUserSettings();
+    EXPECT_EQ(programruns::storedSetting("ShowMixView"), "0");
+}
+
 TEST(MainWindowProgramGui, QuitKeepsTheProgramRunningWhileTheMixLibraryKeepsItsMixOpen)
 {
     const auto keepMixOpen = programruns::home() / "keep-mix-open";
