@@ -35,6 +35,12 @@ public:
                      bool enabled, bool over, bool down) override;
     void drawAlertBox(juce::Graphics&, juce::AlertWindow&, const juce::Rectangle<int>& textArea,
                       juce::TextLayout&) override;
+    // The boxes' buttons read in the box's text colour: the classic black text was all but invisible on
+    // the look's dark buttons.
+    juce::AlertWindow* createAlertWindow(const juce::String& title, const juce::String& message,
+                                         const juce::String& button1, const juce::String& button2,
+                                         const juce::String& button3, juce::MessageBoxIconType iconType,
+                                         int numButtons, juce::Component* associatedComponent) override;
 
     // Scroll bars and text editors
     void drawScrollbarButton(juce::Graphics&, juce::ScrollBar&, int width, int height, int direction,

@@ -89,6 +89,24 @@ void VantrelleLookAndFeel::drawTickBox(juce::Graphics& g, juce::Component&, floa
     g.strokePath(tick, juce::PathStrokeType(3.0f));
 }
 
+juce::AlertWindow* VantrelleLookAndFeel::createAlertWindow(const juce::String& title, const juce::String& message,
+                                                           const juce::String& button1, const juce::String& button2,
+                                                           const juce::String& button3,
+                                                           juce::MessageBoxIconType iconType, int numButtons,
+                                                           juce::Component* associatedComponent)
+{
+    auto* alert = LookAndFeel_V2::createAlertWindow(title, message, button1, button2, button3, iconType, numButtons,
+                                                    associatedComponent);
+    const auto text = findColour(juce::AlertWindow::textColourId);
+    for (auto* child : alert->getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*>(child))
+        {
+            button->setColour(juce::TextButton::textColourOffId, text);
+            button->setColour(juce::TextButton::textColourOnId, text);
+        }
+    return alert;
+}
+
 void VantrelleLookAndFeel::drawAlertBox(juce::Graphics& g, juce::AlertWindow& alert,
                                         const juce::Rectangle<int>& textArea, juce::TextLayout& layout)
 {

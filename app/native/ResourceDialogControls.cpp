@@ -139,6 +139,8 @@ void ResourceDialogControls::colourTexts()
         control->setColour(juce::Label::textColourId, text);
         control->setColour(juce::ToggleButton::textColourId, text);
         control->setColour(juce::GroupComponent::textColourId, text);
+        control->setColour(juce::TextButton::textColourOffId, text);
+        control->setColour(juce::TextButton::textColourOnId, text);
     }
 }
 

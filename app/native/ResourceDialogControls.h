@@ -51,7 +51,7 @@ private:
     void textEditorTextChanged(juce::TextEditor& editor) override;
 
     std::unique_ptr<juce::Component> createControl(const DialogControlResource& control);
-    // Labels, check boxes and group titles in the face's text colour.
+    // Labels, check boxes, group titles and buttons in the face's text colour.
     void colourTexts();
     template <typename ComponentType>
     ComponentType* find(int id) const
