@@ -20,6 +20,7 @@ NewThreadCallBack::~NewThreadCallBack()
         logWarning("NewThreadCallBack: the job did not stop within 10000 ms, waiting for it to end");
         waitForThreadToExit(-1);
     }
+    runEnd.passedAfterTheThreadEnded();
 }
 
 void NewThreadCallBack::startAtLowestPriority()
@@ -30,6 +31,7 @@ void NewThreadCallBack::startAtLowestPriority()
 
 void NewThreadCallBack::run()
 {
+    const auto passage = runEnd.enter();
     if (lowestPriority)
         osal::lowerCurrentThreadToLowestPriority();
     try

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/async/ThreadJobSignals.h"
+#include "foundation/threads/RunEndFence.h"
 
 #include <juce_core/juce_core.h>
 
@@ -30,4 +31,5 @@ private:
 
     ThreadJobSignals job;
     std::atomic<bool> lowestPriority{false};
+    RunEndFence runEnd;
 };

@@ -11,8 +11,19 @@ namespace settings
 {
 namespace
 {
-std::mutex settingsMutex;
-std::unique_ptr<juce::PropertiesFile> openSettings;
+struct OpenSettings
+{
+    std::mutex mutex;
+    std::unique_ptr<juce::PropertiesFile> file;
+};
+
+// Made on first use, so that at exit it goes before JUCE's own statics made at load time: an open
+// file's destructor still takes the lock of JUCE's timer thread.
+OpenSettings& openSettings()
+{
+    static OpenSettings settings;
+    return settings;
+}
 
 // The settings of file, or the defaults when it cannot be read; then the damaged file is kept aside
 // and the defaults are written in its place. Should it not move, the defaults are not saved, so the
@@ -57,21 +68,23 @@ juce::File userSettingsFile()
 
 juce::PropertiesFile& getUserSettings()
 {
-    std::lock_guard guard(settingsMutex);
-    if (openSettings == nullptr)
+    auto& settings = openSettings();
+    std::lock_guard guard(settings.mutex);
+    if (settings.file == nullptr)
     {
         const auto file = userSettingsFile();
         file.getParentDirectory().createDirectory();
-        openSettings = openReadableSettings(file);
+        settings.file = openReadableSettings(file);
     }
-    return *openSettings;
+    return *settings.file;
 }
 
 void closeUserSettings()
 {
-    std::lock_guard guard(settingsMutex);
-    if (openSettings != nullptr)
-        openSettings->saveIfNeeded();
-    openSettings.reset();
+    auto& settings = openSettings();
+    std::lock_guard guard(settings.mutex);
+    if (settings.file != nullptr)
+        settings.file->saveIfNeeded();
+    settings.file.reset();
 }
 } // namespace settings

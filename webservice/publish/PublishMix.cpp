@@ -76,6 +76,7 @@ PublishMix::~PublishMix()
 {
     uploader.abort();
     stopThread(stopTimeoutMs);
+    runEnd.passedAfterTheThreadEnded();
     cancelPendingUpdate();
 }
 
@@ -128,6 +129,7 @@ void PublishMix::closeProgressTab()
 
 void PublishMix::run()
 {
+    const auto passage = runEnd.enter();
     append("Running publish thread");
     succeeded = false;
     try

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/dialogs/ProgressPoolInterface.h"
+#include "foundation/threads/RunEndFence.h"
 #include "webservice/upload/MultipartUploader.h"
 
 #include <juce_events/juce_events.h>
@@ -100,4 +101,5 @@ private:
     std::atomic<bool> failed{false};
     std::mutex textLock;
     juce::String errorText;
+    RunEndFence runEnd;
 };
