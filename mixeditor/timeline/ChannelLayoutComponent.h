@@ -126,7 +126,6 @@ public:
     lite::signals::Connection connectStartEdgeResized(std::function<void(const PositionedComponent&)> slot);
     lite::signals::Connection connectTypeBroughtToFront(std::function<void(int type)> slot) override;
     lite::signals::Connection connectTrackChanged(std::function<void(std::int64_t trackId, bool added)> slot);
-    lite::signals::Signal<void()>& getItemsChangedSignal() { return itemsChanged; }
 
     // JUCE and listener callbacks.
     void resized() override;
