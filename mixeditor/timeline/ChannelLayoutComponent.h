@@ -72,6 +72,7 @@ public:
     AudioClip* findClipContaining(double x);
     PositionedComponent* trackComponentAt(double x);
     PositionedComponent* lastTrackComponentStartingBefore(double x);
+    // Whether another clip's range holds the event's range, in whatever order the clips stand.
     bool isCoveredByOtherClip(PositionedEvent* event);
     double getCachedLength() override;
     void computeLength() override;

@@ -124,7 +124,8 @@ void ChannelLayoutComponent::computeLength()
     // The latest end; no order needed, which keeps a block move from sorting the lane.
     cachedLength = 0.0;
     for (PositionedComponent* track : laneBlocks(getLane(1)))
-        if (PositionedEvent* clip = track->getPositionedEvent(); clip != nullptr && track->getType() == IPositionedComponent::trackItem)
+        if (PositionedEvent* clip = track->getPositionedEvent();
+            clip != nullptr && track->getType() == IPositionedComponent::trackItem)
             cachedLength = std::max(cachedLength, clip->getVisibleEnd());
 }
 
