@@ -1,11 +1,9 @@
 #include "mixeditor/timeline/ChannelComponent.h"
 
+#include "mixeditor/timeline/LaneBlocks.h"
 #include "mixeditor/timeline/PositionedComponent.h"
 
-ChannelComponent::ChannelComponent(int number, ChannelLayoutComponent* owner)
-    : juce::Component("Channel"), layout(owner), laneNumber(number)
-{
-}
+ChannelComponent::ChannelComponent() : juce::Component("Channel") {}
 
 ChannelComponent::~ChannelComponent()
 {
@@ -15,9 +13,8 @@ ChannelComponent::~ChannelComponent()
 void ChannelComponent::bringTypeToFront(int type)
 {
     toFront(false);
-    for (juce::Component* child : getChildren())
-        if (auto* block = dynamic_cast<PositionedComponent*>(child))
-            block->bringToFrontIfType(type);
+    for (PositionedComponent* block : laneBlocks(this))
+        block->bringToFrontIfType(type);
 }
 
 void ChannelComponent::clearBlocks()
@@ -32,7 +29,6 @@ void ChannelComponent::resized()
 
 void updateChildBlocks(juce::Component& lane)
 {
-    for (juce::Component* child : lane.getChildren())
-        if (auto* block = dynamic_cast<PositionedComponent*>(child))
-            block->updateBounds();
+    for (PositionedComponent* block : laneBlocks(&lane))
+        block->updateBounds();
 }

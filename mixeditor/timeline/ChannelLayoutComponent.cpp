@@ -1,10 +1,11 @@
 #include "mixeditor/timeline/ChannelLayoutComponent.h"
 
 #include "analysis/store/PeakDataCache.h"
-#include "exchange/helpers/MixTracks.h"
+#include "audioengine/graph/ProcessesOfType.h"
 #include "foundation/holders/GlobalParameterHolder.h"
 #include "foundation/holders/IVantrelleComponent.h"
 #include "foundation/holders/VantrelleHolder.h"
+#include "mixeditor/timeline/LaneBlocks.h"
 #include "mixeditor/timeline/OverlappingClip.h"
 #include "mixeditor/timeline/PositionedComponentContainer.h"
 #include "mixeditor/timeline/ReparentBlock.h"
@@ -18,12 +19,13 @@
 #include <mutex>
 
 using vexolin::audioengine::AudioProcess;
+using vexolin::audioengine::processesOfType;
 
 ChannelLayoutComponent::ChannelLayoutComponent(SequencerComponent* owner)
     : sequencer(owner), blockFactory(std::make_unique<BlockFactory>())
 {
     setName("Layer");
-    auto& lane = *lanes.emplace(1, std::make_shared<ChannelComponent>(1, this)).first->second;
+    auto& lane = *lanes.emplace(1, std::make_shared<ChannelComponent>()).first->second;
     addAndMakeVisible(lane);
     lane.addMouseListener(this, false); // presses on the free lane area start the lasso
     selection.addChangeListener(this);
@@ -66,17 +68,14 @@ void ChannelLayoutComponent::setDocument(MixDocument* next)
     cachedLength = 0.0;
     if (document != nullptr)
     {
-        for (AudioClip* clip : clipsLocked())
+        const std::vector<AudioClip*> clips = clipsLocked();
+        for (AudioClip* clip : clips)
             addTrackBlockForClip(clip);
-        const std::vector<AudioClip*> clips = collectAudioClips(*document);
         auto& transitions = document->getTransitions();
         std::vector<TransitionAudioProcess*> shown;
         {
             const std::lock_guard guard(transitions.getLock());
-            AudioProcess* process = nullptr;
-            for (int index = 0; transitions.getProcess(index, &process); ++index)
-                if (auto* transition = dynamic_cast<TransitionAudioProcess*>(process))
-                    shown.push_back(transition);
+            shown = processesOfType<TransitionAudioProcess>(transitions);
         }
         std::vector<TransitionAudioProcess*> stray;
         for (TransitionAudioProcess* transition : shown)
@@ -108,14 +107,9 @@ void ChannelLayoutComponent::forgetDocumentClips()
 
 std::vector<AudioClip*> ChannelLayoutComponent::clipsLocked()
 {
-    std::vector<AudioClip*> clips;
     auto& container = getClipContainer();
     const std::lock_guard guard(container.getLock());
-    AudioProcess* process = nullptr;
-    for (int index = 0; container.getProcess(index, &process); ++index)
-        if (auto* clip = dynamic_cast<AudioClip*>(process))
-            clips.push_back(clip);
-    return clips;
+    return processesOfType<AudioClip>(container);
 }
 
 void ChannelLayoutComponent::addTrackBlockForClip(AudioClip* clip)
@@ -129,10 +123,7 @@ void ChannelLayoutComponent::addTrackBlockForClip(AudioClip* clip)
     std::vector<PositionedEvent*> tools;
     {
         const std::lock_guard guard(clip->getLock());
-        AudioProcess* process = nullptr;
-        for (int index = 0; clip->getProcess(index, &process); ++index)
-            if (auto* tool = dynamic_cast<PositionedEvent*>(process))
-                tools.push_back(tool);
+        tools = processesOfType<PositionedEvent>(*clip);
     }
     for (PositionedEvent* tool : tools)
         attachToolToTrack(*tool, *track);
@@ -359,8 +350,8 @@ void ChannelLayoutComponent::findLassoItemsInArea(juce::Array<PositionedComponen
 {
     ChannelComponent* lane = getLane(1);
     const auto inLane = area - lane->getPosition();
-    for (juce::Component* child : lane->getChildren())
-        if (auto* block = dynamic_cast<PositionedComponent*>(child); block != nullptr && block->getBounds().intersects(inLane))
+    for (PositionedComponent* block : laneBlocks(lane))
+        if (block->getBounds().intersects(inLane))
             found.add(block);
 }
 

@@ -72,6 +72,7 @@ public:
     AudioClip* findClipContaining(double x);
     PositionedComponent* trackComponentAt(double x);
     PositionedComponent* lastTrackComponentStartingBefore(double x);
+    // Whether another clip's range holds the event's range, in whatever order the clips stand.
     bool isCoveredByOtherClip(PositionedEvent* event);
     double getCachedLength() override;
     void computeLength() override;
@@ -126,7 +127,6 @@ public:
     lite::signals::Connection connectStartEdgeResized(std::function<void(const PositionedComponent&)> slot);
     lite::signals::Connection connectTypeBroughtToFront(std::function<void(int type)> slot) override;
     lite::signals::Connection connectTrackChanged(std::function<void(std::int64_t trackId, bool added)> slot);
-    lite::signals::Signal<void()>& getItemsChangedSignal() { return itemsChanged; }
 
     // JUCE and listener callbacks.
     void resized() override;

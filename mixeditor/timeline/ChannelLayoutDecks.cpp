@@ -1,18 +1,22 @@
 // Deck assignment: which of the two mixer decks each clip of the mix plays on.
 #include "mixeditor/timeline/ChannelLayoutComponent.h"
 
+#include "audioengine/graph/ProcessesOfType.h"
+#include "mixeditor/timeline/LaneBlocks.h"
 #include "mixeditor/timeline/TrackLaneBlock.h"
 #include "mixeditor/timeline/TransitionDeckBlock.h"
 #include "mixmodel/clip/AudioClip.h"
 #include "mixmodel/document/MixDocument.h"
 #include "mixmodel/transitions/TransitionAudioProcess.h"
 
+#include <map>
 #include <mutex>
 #include <set>
 #include <utility>
 
 using vexolin::audioengine::AudioProcess;
 using vexolin::audioengine::AudioProcessContainer;
+using vexolin::audioengine::processesOfType;
 
 namespace
 {
@@ -41,34 +45,37 @@ void ChannelLayoutComponent::assignDecks()
         return;
     }
 
-    // Transition views whose fade must turn round because their clip changed deck, noted under the
-    // clip lock and changed after it.
+    // The transition views, looked up before the clip lock: a fade turns round under that lock
+    // together with its clip's deck, so that the audio thread's clip pass never sees one without the
+    // other; the views take their new deck after the lock is released.
+    std::map<PositionedEvent*, TransitionDeckBlock*> views;
+    for (TransitionDeckBlock* block : transitionBlocks())
+        views.emplace(dynamic_cast<PositionedComponent*>(block)->getPositionedEvent(), block);
     std::vector<std::pair<TransitionDeckBlock*, int>> turned;
     {
+        // The audio thread takes the transition container's lock only after releasing the clip lock,
+        // and only tries a transition's own lock: taking both inside the clip lock cannot deadlock.
         const std::lock_guard clipsLock(clips.getLock());
         clips.sortChildren(startsEarlier);
         std::set<PositionedEvent*> lookedAt;
         AudioClip* reference = nullptr;
-        AudioProcess* process = nullptr;
-        for (int index = 0; clips.getProcess(index, &process); ++index)
+        for (AudioClip* clip : processesOfType<AudioClip>(clips))
         {
-            auto* clip = dynamic_cast<AudioClip*>(process);
-            if (clip == nullptr)
-                continue;
             const int deck = reference == nullptr ? 0 : (reference->getChannel() + 1) % 2;
             if (deck != clip->getChannel())
             {
                 clip->setChannel(deck);
                 const std::lock_guard transitionsLock(transitions.getLock());
-                AudioProcess* candidate = nullptr;
-                for (int t = 0; transitions.getProcess(t, &candidate); ++t)
+                for (TransitionAudioProcess* transition : processesOfType<TransitionAudioProcess>(transitions))
                 {
-                    auto* transition = dynamic_cast<TransitionAudioProcess*>(candidate);
-                    if (transition == nullptr || !transition->overlaps(*clip) || !lookedAt.insert(transition).second)
+                    if (!transition->overlaps(*clip) || !lookedAt.insert(transition).second)
                         continue;
-                    auto* block = dynamic_cast<TransitionDeckBlock*>(findComponentForEvent(*transition));
-                    if (block != nullptr && block->getDeck() != deck)
-                        turned.emplace_back(block, deck);
+                    const auto view = views.find(transition);
+                    if (view != views.end() && view->second->getDeck() != deck)
+                    {
+                        transition->invertFade();
+                        turned.emplace_back(view->second, deck);
+                    }
                 }
             }
             // A clip wholly inside the reference does not flip the alternation.
@@ -78,13 +85,7 @@ void ChannelLayoutComponent::assignDecks()
     }
 
     for (auto [block, deck] : turned)
-    {
         block->setDeck(deck);
-        if (auto* transition = dynamic_cast<TransitionAudioProcess*>(dynamic_cast<PositionedComponent*>(block)
-                                                                          ->getPositionedEvent()))
-            transition->invertFade();
-        block->updateFadeEnvelopes();
-    }
     for (TransitionDeckBlock* block : transitionBlocks())
         block->updateFadeEnvelopes();
 }
@@ -94,8 +95,8 @@ std::vector<TransitionDeckBlock*> ChannelLayoutComponent::transitionBlocks()
     std::vector<TransitionDeckBlock*> blocks;
     for (PositionedComponent* track : trackBlocksInStartOrder())
         if (auto* carrier = dynamic_cast<TrackLaneBlock*>(track))
-            for (juce::Component* child : carrier->getToolLane().getChildren())
-                if (auto* transition = dynamic_cast<TransitionDeckBlock*>(child))
+            for (PositionedComponent* block : laneBlocks(&carrier->getToolLane()))
+                if (auto* transition = dynamic_cast<TransitionDeckBlock*>(block))
                     blocks.push_back(transition);
     return blocks;
 }

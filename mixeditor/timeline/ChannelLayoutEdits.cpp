@@ -1,5 +1,6 @@
 // The keys of the channel layout and the moves they make: arrow steps through the drag engine's
 // entry points, shifts of following events as one undo step.
+#include "audioengine/graph/ProcessesOfType.h"
 #include "mixeditor/sequencer/SequencerComponent.h"
 #include "mixeditor/timeline/ChannelLayoutComponent.h"
 #include "mixmodel/clip/AudioClip.h"
@@ -10,8 +11,8 @@
 
 #include <mutex>
 
-using vexolin::audioengine::AudioProcess;
 using vexolin::audioengine::AudioProcessContainer;
+using vexolin::audioengine::processesOfType;
 
 namespace
 {
@@ -112,14 +113,9 @@ std::vector<MoveEntry> ChannelLayoutComponent::collectEventsFrom(double x, Posit
         return entries;
     const auto collect = [&](AudioProcessContainer& container, PositionedEvent* skipped) {
         const std::lock_guard guard(container.getLock());
-        AudioProcess* process = nullptr;
-        for (int index = 0; container.getProcess(index, &process); ++index)
-        {
-            auto* event = dynamic_cast<PositionedEvent*>(process);
-            if (event != nullptr && event != skipped && event->getVisibleStart() >= x
-                && isShownBlock(findComponentForEvent(*event)))
+        for (PositionedEvent* event : processesOfType<PositionedEvent>(container))
+            if (event != skipped && event->getVisibleStart() >= x && isShownBlock(findComponentForEvent(*event)))
                 entries.push_back({event, event->getVisibleStart(), true});
-        }
     };
     collect(document->getTracks(), excluded);
     collect(document->getTransitions(), nullptr); // transitions are never excluded

@@ -1,6 +1,8 @@
 // The channel layout's questions about the clips of its document and their blocks.
 #include "mixeditor/timeline/ChannelLayoutComponent.h"
 
+#include "audioengine/graph/ProcessesOfType.h"
+#include "mixeditor/timeline/LaneBlocks.h"
 #include "mixeditor/timeline/PositionedComponentContainer.h"
 #include "mixmodel/clip/AudioClip.h"
 #include "mixmodel/document/MixDocument.h"
@@ -9,6 +11,7 @@
 #include <mutex>
 
 using vexolin::audioengine::AudioProcess;
+using vexolin::audioengine::processesOfType;
 
 vexolin::audioengine::AudioProcessContainer& ChannelLayoutComponent::getClipContainer()
 {
@@ -103,18 +106,10 @@ bool ChannelLayoutComponent::isCoveredByOtherClip(PositionedEvent* event)
     const double end = event->getVisibleEnd();
     auto& clips = getClipContainer();
     const std::lock_guard guard(clips.getLock());
-    AudioProcess* process = nullptr;
-    for (int index = 0; clips.getProcess(index, &process); ++index)
-    {
-        auto* clip = dynamic_cast<AudioClip*>(process);
-        if (clip == nullptr || clip == event)
-            continue;
-        if (clip->getVisibleStart() > end) // the container is sorted by start
-            break;
-        if (start >= clip->getVisibleStart() && end <= clip->getVisibleEnd())
-            return true;
-    }
-    return false;
+    const auto all = processesOfType<AudioClip>(clips);
+    return std::any_of(all.begin(), all.end(), [&](AudioClip* clip) {
+        return clip != event && start >= clip->getVisibleStart() && end <= clip->getVisibleEnd();
+    });
 }
 
 double ChannelLayoutComponent::getCachedLength()
@@ -126,9 +121,11 @@ double ChannelLayoutComponent::getCachedLength()
 
 void ChannelLayoutComponent::computeLength()
 {
+    // The latest end; no order needed, which keeps a block move from sorting the lane.
     cachedLength = 0.0;
-    for (PositionedComponent* track : trackBlocksInStartOrder())
-        if (PositionedEvent* clip = track->getPositionedEvent())
+    for (PositionedComponent* track : laneBlocks(getLane(1)))
+        if (PositionedEvent* clip = track->getPositionedEvent();
+            clip != nullptr && track->getType() == IPositionedComponent::trackItem)
             cachedLength = std::max(cachedLength, clip->getVisibleEnd());
 }
 
@@ -140,8 +137,8 @@ IPositionedComponent* ChannelLayoutComponent::findComponentForEvent(PositionedEv
 void ChannelLayoutComponent::collectComponents(ChannelComponent* lane, std::vector<PositionedComponent*>& blocks,
                                                int type)
 {
-    for (juce::Component* child : lane->getChildren())
-        if (auto* block = dynamic_cast<PositionedComponent*>(child); block != nullptr && (type == 0 || block->getType() == type))
+    for (PositionedComponent* block : laneBlocks(lane))
+        if (type == 0 || block->getType() == type)
             blocks.push_back(block);
     std::stable_sort(blocks.begin(), blocks.end(), compareBlockStarts);
 }

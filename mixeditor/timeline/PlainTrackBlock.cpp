@@ -1,6 +1,7 @@
 #include "mixeditor/timeline/PlainTrackBlock.h"
 
 #include "mixeditor/sequencer/ScreenPositionConverter.h"
+#include "mixeditor/timeline/LanePlacement.h"
 #include "mixmodel/clip/AudioClip.h"
 
 #include <algorithm>
@@ -8,12 +9,10 @@
 namespace
 {
 constexpr juce::uint32 trackColour = 0xff5a8ac6;
-constexpr int minimumWidth = 3;
 } // namespace
 
 PlainTrackBlock::PlainTrackBlock(BlockLayout* layout, AudioClip& clip)
-    : PositionedComponent(clip.getTitle(), layout, &clip, juce::Colour(trackColour), trackItem, true),
-      toolLane(2, nullptr)
+    : PositionedComponent(clip.getTitle(), layout, &clip, juce::Colour(trackColour), trackItem, true)
 {
     addAndMakeVisible(toolLane);
 }
@@ -31,7 +30,7 @@ void PlainTrackBlock::updateBounds()
     {
         const int x = converter->positionToPixel(clip->getVisibleStart());
         const int right = converter->positionToPixel(clip->getVisibleEnd());
-        setBounds(x, 0, std::max(right - x, minimumWidth), getParentHeight());
+        placeOnLane(*this, x, right - x);
     }
     PositionedComponent::updateBounds();
     updateChildBlocks(toolLane);

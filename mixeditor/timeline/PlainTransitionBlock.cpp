@@ -1,16 +1,14 @@
 #include "mixeditor/timeline/PlainTransitionBlock.h"
 
 #include "mixeditor/sequencer/ScreenPositionConverter.h"
+#include "mixeditor/timeline/LanePlacement.h"
 #include "mixeditor/timeline/PositionedComponentContainer.h"
 #include "mixmodel/clip/AudioClip.h"
 #include "mixmodel/transitions/TransitionAudioProcess.h"
 
-#include <algorithm>
-
 namespace
 {
 constexpr juce::uint32 transitionColour = 0xffc69a5a;
-constexpr int minimumWidth = 3;
 
 AudioClip* clipOf(const PositionedComponent* track)
 {
@@ -57,6 +55,6 @@ void PlainTransitionBlock::updateBounds()
         return;
     const int x = converter->lengthToPixels(transition->getVisibleStart()
                                             - track->getPositionedEvent()->getVisibleStart());
-    setBounds(x, 0, std::max(converter->lengthToPixels(transition->getVisibleLength()), minimumWidth), getHeight());
+    placeOnLane(*this, x, converter->lengthToPixels(transition->getVisibleLength()));
     PositionedComponent::updateBounds();
 }

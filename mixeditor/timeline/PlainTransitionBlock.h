@@ -17,7 +17,7 @@ public:
     void updateDeck() override;
     void updateFadeEnvelopes() override {}
 
-    // Inside a track block: from the transition's start relative to the track, at least 3 pixels wide.
+    // On its track block's tool lane: from the transition's start relative to the track, as high as the lane.
     void updateBounds() override;
 
 private:

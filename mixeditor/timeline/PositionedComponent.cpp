@@ -6,6 +6,7 @@
 #include "app/lookandfeel/Shades.h"
 #include "app/native/PopupMenuService.h"
 #include "app/widgets/AggTextLabel.h"
+#include "mixeditor/timeline/LaneBlocks.h"
 #include "mixeditor/timeline/PositionedComponentContainer.h"
 #include "mixmodel/editor/ISequencerComponent.h"
 #include "mixmodel/events/PositionedEventRegistry.h"
@@ -145,19 +146,9 @@ void PositionedComponent::colourHeader()
     }
 }
 
-std::vector<PositionedComponent*> PositionedComponent::laneBlocks() const
-{
-    std::vector<PositionedComponent*> blocks;
-    if (auto* lane = getParentComponent())
-        for (auto* child : lane->getChildren())
-            if (auto* block = dynamic_cast<PositionedComponent*>(child))
-                blocks.push_back(block);
-    return blocks;
-}
-
 std::vector<PositionedComponent*> PositionedComponent::getCollidingComponents(double start, double end)
 {
-    auto blocks = laneBlocks();
+    auto blocks = laneBlocks(getParentComponent());
     std::erase_if(blocks, [&](PositionedComponent* block) { return !collidesWith(block, start, end); });
     return blocks;
 }
@@ -401,7 +392,7 @@ void PositionedComponent::bringToFront(bool)
         toFront(false);
         return;
     }
-    for (auto* block : laneBlocks())
+    for (auto* block : laneBlocks(lane))
         block->bringToFrontIfType(type);
     if (layout != nullptr)
         layout->emitTypeBroughtToFront(type);
@@ -422,7 +413,7 @@ bool PositionedComponent::collidesWith(PositionedComponent* other, double start,
 
 bool PositionedComponent::canBePlacedAt(double start, double end)
 {
-    const auto blocks = laneBlocks();
+    const auto blocks = laneBlocks(getParentComponent());
     return std::none_of(blocks.begin(), blocks.end(),
                         [&](PositionedComponent* block) { return collidesWith(block, start, end); });
 }

@@ -167,8 +167,6 @@ private:
     void letGoOfEvent();
     // This block when it sits on a lane, else its twin when that does, else null.
     PositionedComponent* findDragBlock();
-    // The lane's blocks, in lane order.
-    std::vector<PositionedComponent*> laneBlocks() const;
 
     const int type;
     int collisionMask;

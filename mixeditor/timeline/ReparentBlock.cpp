@@ -3,9 +3,8 @@
 #include "mixeditor/timeline/ChannelComponent.h"
 #include "mixeditor/timeline/PositionedComponent.h"
 #include "mixeditor/timeline/TrackLaneBlock.h"
-#include "mixmodel/undo/JuceUndoManager.h"
 
-bool reparentPositionedComponent(PositionedComponent& block, PositionedComponent* track)
+void reparentPositionedComponent(PositionedComponent& block, PositionedComponent* track)
 {
     if (auto* lane = dynamic_cast<ChannelComponent*>(block.getParentComponent()); lane != nullptr && block.getOwner())
     {
@@ -18,5 +17,4 @@ bool reparentPositionedComponent(PositionedComponent& block, PositionedComponent
         block.setOwner(track);
         block.updateBounds();
     }
-    return JuceUndoManager::getInstance()->isPerformingUndoRedo();
 }

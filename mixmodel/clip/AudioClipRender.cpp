@@ -87,6 +87,7 @@ void AudioClip::process(AudioProcessBuffer& in, AudioProcessBuffer& out, vexolin
     if (isSuspended())
     {
         out.copyFrom(in);
+        setAudible(false); // a clip suspended while heard is no longer playing
         return;
     }
     renderBlock(in, out, blockContext, events);

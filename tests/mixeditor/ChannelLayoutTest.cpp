@@ -1,5 +1,5 @@
 // The channel layout over real clips and transitions in a sequencer on the mix stream: installing
-// documents, the decks, the clip queries, the signals and the keys.
+// documents, the decks, the clip queries, the signals, the keys and the play status.
 #include "audioengine/graph/TimedGarbageCollector.h"
 #include "foundation/holders/VantrelleHolder.h"
 #include "foundation/timers/TimerQueue.h"
@@ -11,6 +11,7 @@
 #include "mixmodel/undo/JuceUndoManager.h"
 #include "tests/audioengine/playback/PlaybackFixtures.h"
 #include "tests/mixeditor/support/LayoutSequencer.h"
+#include "tests/mixeditor/support/SequencerClips.h"
 #include "tests/mixmodel/support/MixDocumentSample.h"
 #include "tests/support/MessageLoop.h"
 
@@ -202,6 +203,8 @@ TEST_F(ChannelLayout, InstallingMakesTrackBlocksInStartOrderAndTakesOutATransiti
         EXPECT_NE(views[0]->getOwner(), nullptr);
         EXPECT_NE(views[1]->getOwner(), nullptr);
         EXPECT_NE(views[0]->getOwner(), views[1]->getOwner());
+        for (const auto* view : views)
+            EXPECT_EQ(view->getHeight(), view->getParentHeight()) << "as high as the tool lane";
     }
 
     EXPECT_EQ(shown.getTransitions().getProcessCount(), 2);
@@ -288,13 +291,14 @@ TEST_F(ChannelLayoutQueries, TellWhetherAnEventLiesWithinAnotherClip)
         EXPECT_FALSE(layout.isCoveredByOtherClip(clip)) << "a clip does not cover itself";
 }
 
-TEST_F(ChannelLayoutQueries, AClipIsPlayingWhileItsAudibleFlagIsSet)
+TEST_F(ChannelLayoutQueries, FindTheCoveringClipBeforeTheDecksAreAssignedAgain)
 {
-    EXPECT_FALSE(layout.isClipPlaying(1));
-    clips[1]->setAudible(true);
-    EXPECT_TRUE(layout.isClipPlaying(1));
-    EXPECT_FALSE(layout.isClipPlaying(0));
-    EXPECT_FALSE(layout.isClipPlaying(7));
+    // Moved past the others without a deck assignment: the container is no longer in start order.
+    clips[0]->setStart(1400000, false, false, false);
+    MarkerPositionedEvent event;
+    event.setStart(500000, false, false, false);
+    event.setLength(100000);
+    EXPECT_TRUE(layout.isCoveredByOtherClip(&event));
 }
 
 TEST_F(ChannelLayoutQueries, EachSignalComesFromItsOwnTrigger)
@@ -367,5 +371,36 @@ TEST_F(ChannelLayoutQueries, TheRightArrowMovesATrackWithEverythingAfterItByOneP
     ASSERT_TRUE(JuceUndoManager::getInstance()->undo());
     EXPECT_EQ(clips[1]->getVisibleStart(), 400000.0);
     EXPECT_EQ(clips[2]->getVisibleStart(), 850000.0);
+}
+
+// The play status of a clip of a real file, as the sequencer's render leaves it block by block.
+class ChannelLayoutPlayStatus : public SequencerClips
+{
+protected:
+    juce::ScopedJuceInitialiser_GUI gui;
+};
+
+TEST_F(ChannelLayoutPlayStatus, AClipPlaysWhileTheSequencerRendersOverItAndNotPastItOrSuspended)
+{
+    auto sequencer = makeMixLayoutSequencer(manager);
+    ChannelLayoutComponent& layout = layoutOf(*sequencer);
+    auto mix = mixOf({{soxFile("tone.wav", 44100, {"1", "sine", "440"}), 0}}); // one second long
+    vexolin::audioengine::AudioProcess* process = nullptr;
+    ASSERT_TRUE(mix->getTracks().getProcess(0, &process));
+    auto* clip = dynamic_cast<AudioClip*>(process);
+    sequencer->setDocument(std::move(mix));
+
+    EXPECT_FALSE(layout.isClipPlaying(0));
+    renderBlock(*sequencer, 6400.0);
+    EXPECT_TRUE(layout.isClipPlaying(0));
+    EXPECT_FALSE(layout.isClipPlaying(7));
+    renderBlock(*sequencer, 88200.0);
+    EXPECT_FALSE(layout.isClipPlaying(0)) << "past its end";
+
+    renderBlock(*sequencer, 6400.0);
+    ASSERT_TRUE(layout.isClipPlaying(0));
+    clip->setSuspended(true);
+    renderBlock(*sequencer, 6400.0);
+    EXPECT_FALSE(layout.isClipPlaying(0)) << "suspended while heard";
 }
 } // namespace channel_layout
