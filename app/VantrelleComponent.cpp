@@ -273,6 +273,16 @@ void VantrelleComponent::createMiniWindows()
     miniWindowList->addWindow(new MiniWindow(std::move(deviceLibraryHolder.component), TRANS("drag_bar_device"),
                                              libraryWindowMinimumHeight));
     miniwindowsettings::restoreLayout(*miniWindowList);
+    // The control bar's toggles follow the windows however they open or close (their own header, a
+    // content's request); the bar goes first when the window closes.
+    for (int index = 0; index < ControlToolBarComponent::miniWindowCount; ++index)
+    {
+        miniWindowList->getWindow(index)->openStateChanged.connect([this, index](bool) {
+            if (controlToolBar != nullptr)
+                controlToolBar->followMiniWindow(index);
+        });
+        controlToolBar->followMiniWindow(index);
+    }
 }
 
 void VantrelleComponent::startMissingTrackRecheck()

@@ -5,26 +5,20 @@
 #include "app/VantrelleComponent.h"
 #include "app/commands/CommandIds.h"
 #include "app/main/CommandTargets.h"
-#include "audioengine/graph/EngineGlobals.h"
+#include "app/main/PlayerBackward.h"
 #include "foundation/holders/IPanelComponents.h"
 #include "foundation/holders/ITrackLibraryComponent.h"
 #include "foundation/holders/VantrelleHolder.h"
 #include "mixmodel/editor/IChannelLayoutComponent.h"
 #include "mixmodel/editor/ISequencerComponent.h"
 #include "mixmodel/editor/PlayerViewController.h"
-#include "mixmodel/transport/PositionAudioProcess.h"
-
-#include <bit>
-#include <cstdint>
 
 namespace
 {
 using namespace commandids;
 
-// A volume step, 25/6, given by its bits as the volume keys have always used it.
-const float volumeStep = std::bit_cast<float>(std::uint32_t{0x40855555});
-// Previous within this many seconds of a track's start goes to the track before; later it restarts.
-constexpr double restartThresholdSeconds = 3.0;
+// A volume step of the volume keys: 25/6 rounded to a float (bits 0x40855555).
+constexpr float volumeStep = 25.0f / 6.0f;
 
 void togglePlayingOf(ISequencerComponent& sequencer)
 {
@@ -94,12 +88,7 @@ void MainCommands::skipInPlayer(bool forward)
         source->playNext();
         return;
     }
-    auto* stream = playerSequencer()->getStreamProcess();
-    const double restartBefore = restartThresholdSeconds * vexolin::audioengine::getEngineSampleRate();
-    if (stream == nullptr || stream->getPosition() < restartBefore)
-        source->playPrevious();
-    else
-        stream->seek(0.0, true, false);
+    skipBackwardInPlayer(*source, playerSequencer()->getStreamProcess());
 }
 
 void MainCommands::toggleShuffle()

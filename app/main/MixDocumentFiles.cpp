@@ -3,23 +3,21 @@
 #include "app/main/CommandTargets.h"
 #include "app/main/StoredMixReading.h"
 #include "audioengine/graph/EngineGlobals.h"
+#include "exchange/helpers/MixTracks.h"
 #include "foundation/dialogs/MessageBoxService.h"
 #include "foundation/holders/IMixLibraryComponent.h"
 #include "mixmodel/document/MixDocument.h"
 #include "mixmodel/editor/ISequencerComponent.h"
-#include "musicdb/database/ScopedTransaction.h"
 #include "musicdb/holders/RepositoryHolder.h"
 #include "musicdb/repository/DbBlob.h"
-#include "musicdb/repository/MusicRepository.h"
 
-#include <fstream>
 #include <mutex>
+#include <sstream>
 
 namespace
 {
 const char* const chooserExportTitle = "Export Mix";
 const char* const chooserImportTitle = "Import Mix";
-constexpr int copyBufferSize = 32768;
 
 juce::String saveEditorMix(MixDocument& mix, const juce::File& target)
 {
@@ -27,32 +25,30 @@ juce::String saveEditorMix(MixDocument& mix, const juce::File& target)
     return mix.saveToFile(target.getFullPathName());
 }
 
-// The stored document, de-scrambled and inflated, copied into the file.
+// The stored document, de-scrambled and inflated, written to the file. It is read in full first, so a
+// mix that went away or a document that does not decode leaves the file as it was.
 juce::String copyStoredMix(juce::int64 mixId, const juce::File& target)
 {
-    MusicRepository& repository = *RepositoryHolder::getComputerRepository();
-    const MusicRepository::ReadLock lock(repository);
-    const ScopedTransaction transaction(repository);
-    const auto blob = repository.openMixContentBlob(lock, transaction, mixId);
-    std::vector<char> buffer(copyBufferSize);
-    std::ofstream out;
-    out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    out.open(target.getFullPathName().toStdString(), std::ios::binary | std::ios::trunc);
-    if (!out)
-        return "Could not open " + target.getFullPathName() + " for writing";
-    MixDocument({}).decodeBlobToStream(*blob, out);
-    out.close();
-    return out ? juce::String() : "Could not write " + target.getFullPathName();
+    return withStoredMixBlob(mixId, *RepositoryHolder::getComputerRepository(), [&](DbBlob& blob) -> juce::String {
+        std::ostringstream decoded;
+        MixDocument({}).decodeBlobToStream(blob, decoded);
+        const std::string text = decoded.str();
+        if (text.empty())
+            return "The stored document of the mix " + juce::String(mixId) + " cannot be read";
+        return target.replaceWithData(text.data(), text.size()) ? juce::String()
+                                                                : "Could not write " + target.getFullPathName();
+    });
 }
 
 // The document read from the file: re-mapped first, else as it stands; null when neither reads it.
 std::unique_ptr<MixDocument> readMixDocument(const juce::File& file)
 {
+    const juce::String text = file.loadFileAsString();
     auto document = std::make_unique<MixDocument>(juce::String());
-    if (document->importRemappingTracks(file.loadFileAsString(), true).isEmpty())
+    if (document->importRemappingTracks(text, true).isEmpty())
         return document;
     document = std::make_unique<MixDocument>(juce::String()); // the failed reading left it partly filled
-    if (document->loadFromXmlFile(file.getFullPathName(), true).isEmpty())
+    if (document->loadFromXmlString(text, true).isEmpty())
         return document;
     return nullptr;
 }

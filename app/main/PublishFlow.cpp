@@ -1,6 +1,7 @@
 #include "app/main/PublishFlow.h"
 
 #include "app/main/CommandTargets.h"
+#include "exchange/helpers/MixTracks.h"
 #include "foundation/dialogs/MessageBoxService.h"
 #include "foundation/holders/IMixLibraryComponent.h"
 #include "foundation/holders/IVantrelleComponent.h"
@@ -77,20 +78,17 @@ void giveName(MixDocument& mix, IMixLibraryComponent& mixes)
 // Whether every clip whose track is still in the library has its analysis file.
 bool tracksHaveAnalysisFiles(MixDocument& mix)
 {
-    auto& tracks = mix.getTracks();
-    for (int index = 0; index < tracks.getProcessCount(); ++index)
-    {
-        vexolin::audioengine::AudioProcess* process = nullptr;
-        auto* clip = tracks.getProcess(index, &process) ? dynamic_cast<AudioClip*>(process) : nullptr;
+    const auto clips = collectAudioClips(mix);
+    return std::none_of(clips.begin(), clips.end(), [](AudioClip* clip) {
         TrackFileRef track;
-        if (clip != nullptr && getTrackFileRef(clip->getLocalContext().getLibraryId(), track) &&
-            !juce::File(track.cacheFile).existsAsFile())
-            return false;
-    }
-    return true;
+        return getTrackFileRef(clip->getLocalContext().getLibraryId(), track) &&
+               !juce::File(track.cacheFile).existsAsFile();
+    });
 }
 
-// Steps 2 to 7: every check in turn, ending in the hand-over to the web-service client.
+// Names the mix, then stops at the first check it fails, with its box: the server's rules, every track's
+// analysis file, the local rules (unless switched off). A mix the library does not hold yet is offered
+// for saving; once the library holds it, the web-service client publishes it.
 void checkAndPublish(MixDocument& mix, IMixLibraryComponent& mixes, bool localRulesOff)
 {
     giveName(mix, mixes);

@@ -1,6 +1,7 @@
 #include "app/preferences/PreferencesNativeDialog.h"
 
 #include "app/localisation/LanguageManager.h"
+#include "app/main/CommandTargets.h"
 #include "app/native/ModalOnce.h"
 #include "app/preferences/ITunesReimportChoice.h"
 #include "exchange/itunes/ITunesImportManager.h"
@@ -20,11 +21,6 @@
 
 namespace
 {
-IMixSequencerComponent* mixSequencer()
-{
-    return dynamic_cast<IMixSequencerComponent*>(VantrelleHolder::getMixSequencerComponent());
-}
-
 PositionAudioProcess* streamOf(ISequencerComponent* sequencer)
 {
     return sequencer != nullptr ? sequencer->getStreamProcess() : nullptr;

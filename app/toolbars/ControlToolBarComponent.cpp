@@ -59,8 +59,14 @@ void ControlToolBarComponent::setMiniWindowShown(int index, bool show)
     if (index < 0 || index >= miniWindowCount)
         return;
     host.openMiniWindow(index, show);
-    windowButtons[static_cast<std::size_t>(index)].setToggleState(host.isMiniWindowOpen(index),
-                                                                  juce::dontSendNotification);
+    followMiniWindow(index); // the window may have refused: the last open one stays open
+}
+
+void ControlToolBarComponent::followMiniWindow(int index)
+{
+    if (index >= 0 && index < miniWindowCount)
+        windowButtons[static_cast<std::size_t>(index)].setToggleState(host.isMiniWindowOpen(index),
+                                                                      juce::dontSendNotification);
 }
 
 void ControlToolBarComponent::toggleMiniWindow(juce::Button* button)
@@ -103,7 +109,4 @@ void ControlToolBarComponent::resized()
 {
     const int x = std::max(getWidth() - searchRightMargin, viewButton.getRight() + viewButtonGap);
     searchField.setBounds(x, searchY, searchWidth, searchHeight);
-    for (int i = 0; i < miniWindowCount; ++i)
-        if (host.isMiniWindowOpen(i))
-            windowButtons[static_cast<std::size_t>(i)].setToggleState(true, juce::dontSendNotification);
 }

@@ -21,6 +21,8 @@ public:
 
     // Opens or closes the mini window and sets its toggle to the window's state.
     void setMiniWindowShown(int index, bool show);
+    // Sets the toggle to the window's state; the host calls it whenever a mini window opens or closes.
+    void followMiniWindow(int index);
     // "play" in the mix view (the button switches to the player), "mix" in the player view.
     void updateViewButtonText();
     juce::String getSearchText() const { return searchField.getText(); }

@@ -1,5 +1,6 @@
 #include "app/toolbars/MixToolBarComponent.h"
 
+#include "app/main/CommandTargets.h"
 #include "foundation/holders/VantrelleHolder.h"
 #include "mixmodel/editor/IChannelLayoutComponent.h"
 #include "mixmodel/editor/ISequencerComponent.h"
@@ -35,15 +36,14 @@ void MixToolBarComponent::followTypeBroughtToFront()
 
 void MixToolBarComponent::buttonClicked(juce::Button* button)
 {
-    if (lanesHoldAClip())
-        ToolBarComponent::buttonClicked(button);
-    auto* mixSequencer = dynamic_cast<IMixSequencerComponent*>(sequencer());
-    if (mixSequencer == nullptr)
+    ToolBarComponent::buttonClicked(button);
+    auto* mix = mixSequencer();
+    if (mix == nullptr)
         return;
     if (button == &forwardButton)
-        mixSequencer->skipToNextTrack();
+        mix->skipToNextTrack();
     else if (button == &backwardButton)
-        mixSequencer->skipToPreviousTrack();
+        mix->skipToPreviousTrack();
     else if (auto* tool = dynamic_cast<DraggableTextButton*>(button); tool != nullptr && tool->getToggleState())
-        mixSequencer->bringTypeToFront(tool->getType()); // the tools turned off by the radio group also click
+        mix->bringTypeToFront(tool->getType()); // the tools turned off by the radio group also click
 }

@@ -1,8 +1,8 @@
 #include "app/toolbars/ToolBarComponent.h"
 
 #include "app/lookandfeel/ResourceImages.h"
+#include "app/main/CommandTargets.h"
 #include "audioengine/playback/ExtPositionAudioProcess.h"
-#include "mixmodel/editor/IChannelLayoutComponent.h"
 #include "mixmodel/editor/ISequencerComponent.h"
 
 ToolBarComponent::ToolBarComponent() : playModeUpdater([this] { applyPlayMode(); })
@@ -73,15 +73,10 @@ PositionAudioProcess* ToolBarComponent::stream()
     return driven != nullptr ? driven->getStreamProcess() : nullptr;
 }
 
-bool ToolBarComponent::lanesHoldAClip()
-{
-    auto* driven = sequencer();
-    auto* lanes = driven != nullptr ? driven->getChannelLayout() : nullptr;
-    return lanes != nullptr && lanes->getNumClips() > 0;
-}
-
 void ToolBarComponent::buttonClicked(juce::Button* button)
 {
+    if (!sequencerHasClips(sequencer()))
+        return;
     auto* process = stream();
     if (button == &playButton && process != nullptr)
         process->setPlayMode(PositionAudioProcess::Play);

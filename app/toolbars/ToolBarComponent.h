@@ -31,7 +31,7 @@ public:
     // The sequencer this bar drives, or null while it has none.
     virtual ISequencerComponent* sequencer() = 0;
 
-    // Play, pause and cue release act on the sequencer and its stream.
+    // Play, pause and cue release act on the sequencer and its stream, only while its lanes hold a clip.
     void buttonClicked(juce::Button* button) override;
     // A press of cue is the cue press.
     void buttonStateChanged(juce::Button* button) override;
@@ -43,8 +43,6 @@ protected:
     // Follows the play-mode signal of the sequencer's stream, when it reports one.
     void followPlayModeOf(ISequencerComponent* driven);
     PositionAudioProcess* stream();
-    // Whether the sequencer's lanes hold a clip: the transport acts only then.
-    bool lanesHoldAClip();
     // Called after a cue press; the player repaints its track source.
     virtual void cuePressed() {}
 

@@ -22,7 +22,6 @@ public:
     // Sets the texts again to the translations of their keys.
     void refreshTexts();
 
-    DraggableTextButton& operator[](std::size_t index) { return *buttons[index]; }
     auto begin() { return buttons.begin(); }
     auto end() { return buttons.end(); }
 

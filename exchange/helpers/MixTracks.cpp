@@ -78,14 +78,20 @@ void fillClipFuzzyIds(MixDocument& document, MusicRepository& repository, bool d
             clip->getGlobalContext().getFuzzyId().decodeStoredTexts();
 }
 
-juce::String loadStoredMix(juce::int64 mixId, MusicRepository& repository, MixDocument& document)
+juce::String withStoredMixBlob(juce::int64 mixId, MusicRepository& repository,
+                               const std::function<juce::String(DbBlob&)>& use)
 {
     const MusicRepository::ReadLock lock(repository);
     const ScopedTransaction transaction(repository);
     const auto blob = repository.openMixContentBlob(lock, transaction, mixId);
     if (blob == nullptr)
         return "The mix " + juce::String(mixId) + " has no stored document";
-    return document.loadFromBlob(*blob);
+    return use(*blob);
+}
+
+juce::String loadStoredMix(juce::int64 mixId, MusicRepository& repository, MixDocument& document)
+{
+    return withStoredMixBlob(mixId, repository, [&](DbBlob& blob) { return document.loadFromBlob(blob); });
 }
 
 std::vector<juce::int64> getMixTrackIds(juce::int64 mixId, MusicRepository& repository)

@@ -2,10 +2,12 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class AudioClip;
+class DbBlob;
 class MixDocument;
 class MusicRepository;
 
@@ -22,8 +24,12 @@ void fixAllIgnoresOverlappingLoops(MixDocument& document);
 // document's stored texts are decoded first and every clip's fuzzy texts afterwards.
 void fillClipFuzzyIds(MixDocument& document, MusicRepository& repository, bool decode);
 
-// Loads the stored mix's document blob into document under the repository's read lock and a
-// transaction; the load's error text, empty on success. Throws what the repository throws.
+// Runs use on the stored mix's document blob under the repository's read lock and a transaction;
+// use's error text (empty on success), or a text saying so when the mix has no stored document.
+// Throws what the repository throws.
+juce::String withStoredMixBlob(juce::int64 mixId, MusicRepository& repository,
+                               const std::function<juce::String(DbBlob&)>& use);
+// Loads the stored mix's document blob into document; the load's error text, empty on success.
 juce::String loadStoredMix(juce::int64 mixId, MusicRepository& repository, MixDocument& document);
 // The library track ids of the stored mix's clips in clip order; empty when its document does not load.
 std::vector<juce::int64> getMixTrackIds(juce::int64 mixId, MusicRepository& repository);

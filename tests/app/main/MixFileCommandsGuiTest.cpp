@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -125,6 +126,51 @@ TEST_F(MixFileCommandsGui, WithOnlyALibraryMixSelectedTheStoredDocumentIsWritten
     juce::MemoryBlock bytes;
     ASSERT_TRUE(written.loadFileAsData(bytes));
     EXPECT_EQ(bytes.toString().toStdString(), storedMixText(mixId));
+}
+
+TEST_F(MixFileCommandsGui, ALibraryMixThatCannotBeReadIsShownAndLeavesTheFileAsItWas)
+{
+    MusicRepository& repository = *RepositoryHolder::getComputerRepository();
+    const auto removedMix = [&] {
+        const juce::int64 mixId = storeLibraryMix("Gone");
+        repository.deleteMix(MusicRepository::WriteLock(repository), mixId);
+        return mixId;
+    };
+    const auto undecodableMix = [&] {
+        tl::MixMd record;
+        record.name = "Zeros";
+        const juce::int64 mixId = repository.insertMix(record);
+        const MusicRepository::WriteLock lock(repository);
+        ScopedTransaction transaction(repository);
+        repository.createMixContentBlob(lock, transaction, mixId, 64).reset(); // zeros: no document
+        transaction.commit();
+        return mixId;
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<juce::int64()> storeMix;
+        const char* before; // the file's text before the export, null: no file
+    };
+    for (const Case& failing : {Case{"removed", removedMix, nullptr}, Case{"zeros", undecodableMix, "kept"}})
+    {
+        const juce::File target = folder.getChildFile(failing.name).withFileExtension("vrk");
+        if (failing.before != nullptr)
+            ASSERT_TRUE(target.replaceWithText(failing.before));
+        ON_CALL(mixes(), getSelectedMixId).WillByDefault(testing::Return(failing.storeMix()));
+        main.boxes.shown.clear();
+        main.boxes.answers = {target};
+        perform(exportMixDocument);
+
+        ASSERT_EQ(main.boxes.shown.size(), 2u) << failing.name;
+        EXPECT_EQ(main.boxes.shown[1].kind, Kind::message) << failing.name;
+        EXPECT_EQ(main.boxes.shown[1].title, "Export Mix") << failing.name;
+        EXPECT_TRUE(main.boxes.shown[1].message.isNotEmpty()) << failing.name;
+        if (failing.before == nullptr)
+            EXPECT_FALSE(target.exists()) << failing.name;
+        else
+            EXPECT_EQ(target.loadFileAsString(), failing.before) << failing.name;
+    }
 }
 
 TEST_F(MixFileCommandsGui, WithNeitherMixNothingIsWrittenAndAFailedSaveIsShown)

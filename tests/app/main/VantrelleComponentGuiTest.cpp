@@ -508,15 +508,25 @@ TEST_F(VantrelleComponentGui, TheToolBarsPickToolsOnTheMixLanesAndTheSearchFilte
     main->clearSearch();
     EXPECT_EQ(searches.size(), 6) << "clearing the search hands the library an empty one";
 
-    // Opening a mini window from the main component turns its toggle on.
+    // The toggles show the windows' state from the start, and follow a window opened from the main
+    // component or closed by the window itself.
+    auto& windows = *childOf<MiniWindowList>();
+    const auto toggleOf = [this](const juce::String& name) {
+        for (auto* child : childOf<ControlToolBarComponent>()->getChildren())
+            if (child->getName() == name)
+                return dynamic_cast<juce::Button*>(child)->getToggleState();
+        throw std::logic_error("no toggle " + name.toStdString());
+    };
+    const char* const toggleNames[] = {"MIXES", "CASES", "EDITOR", "DEVICE"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(toggleOf(toggleNames[i]), windows.getWindow(i)->isOpen()) << toggleNames[i];
     main->showMiniWindow(1, true);
     letMessagesRun(200);
-    EXPECT_TRUE(childOf<MiniWindowList>()->getWindow(1)->isOpen());
-    for (auto* child : childOf<ControlToolBarComponent>()->getChildren())
-        if (child->getName() == "CASES")
-        {
-            EXPECT_TRUE(dynamic_cast<juce::Button*>(child)->getToggleState());
-        }
+    EXPECT_TRUE(windows.getWindow(1)->isOpen());
+    EXPECT_TRUE(toggleOf("CASES"));
+    windows.getWindow(1)->setOpen(false);
+    letMessagesRun(200);
+    EXPECT_FALSE(toggleOf("CASES"));
 
     main.reset();
     VantrelleHolder::getInstance()->setMixSequencerComponent(nullptr);

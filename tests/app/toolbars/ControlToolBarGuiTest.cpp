@@ -142,8 +142,8 @@ TEST_F(ControlToolBarGui, TheTogglesOpenAndCloseTheMiniWindowsAndFollowTheirStat
     EXPECT_FALSE(main.open[3]);
     EXPECT_FALSE(dynamic_cast<juce::Button&>(childNamed(*bar, "DEVICE")).getToggleState());
     main.open[1] = true;
-    bar->resized();
-    EXPECT_TRUE(dynamic_cast<juce::Button&>(childNamed(*bar, "CASES")).getToggleState()) << "an open window's toggle";
+    bar->followMiniWindow(1);
+    EXPECT_TRUE(dynamic_cast<juce::Button&>(childNamed(*bar, "CASES")).getToggleState()) << "a window opened elsewhere";
 }
 
 TEST_F(ControlToolBarGui, TheViewButtonNamesTheOtherViewAndSwitchesToIt)
