@@ -1,4 +1,4 @@
-// The look and feel on windows of their own under the test's display: alert boxes, title bars and
+// The look and feel on windows of their own under the test's display: alert boxes and their buttons, title bars and
 // window buttons, a menu bar item under the pointer and a layout bar pressed and dragged by xdotool.
 #include "app/VantrelleLookAndFeel.h"
 #include "tests/app/SnapshotProbes.h"
@@ -112,6 +112,17 @@ TEST_F(LookAndFeelGui, TheWarningIconIsTintedRedOverTheBackgroundAndTypeZeroHasN
     EXPECT_EQ(interiorOf(juce::MessageBoxIconType::WarningIcon),
               background.overlaidWith(juce::Colour(0xffff0000).withAlpha(0.2f)));
     EXPECT_EQ(interiorOf(juce::MessageBoxIconType::NoIcon), background);
+}
+
+TEST_F(LookAndFeelGui, AnAlertBoxsButtonsReadInTheBoxsTextColour)
+{
+    const std::unique_ptr<juce::AlertWindow> alert(
+        look.createAlertWindow("Title", "Message", "OK", "Cancel", {}, juce::MessageBoxIconType::NoIcon, 2, nullptr));
+    int buttons = 0;
+    for (auto* child : alert->getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*>(child); button != nullptr && ++buttons)
+            EXPECT_EQ(button->findColour(juce::TextButton::textColourOffId), juce::Colour(0xffababab));
+    EXPECT_EQ(buttons, 2);
 }
 
 TEST_F(LookAndFeelGui, OnlyAWindowNamedVantrelleGetsTitleTextAndTheButtonsSitAtTheRight)

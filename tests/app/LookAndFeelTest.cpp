@@ -70,18 +70,6 @@ TEST_F(LookAndFeelTest, TheColourSchemeKeepsJuceIdsAndTheClassicDefaultsOutsideI
     EXPECT_EQ(look.findColour(juce::Label::textColourId), classic.findColour(juce::Label::textColourId));
 }
 
-TEST_F(LookAndFeelTest, AnAlertBoxsButtonsReadInTheBoxsTextColour)
-{
-    VantrelleLookAndFeel look;
-    const std::unique_ptr<juce::AlertWindow> alert(
-        look.createAlertWindow("Title", "Message", "OK", "Cancel", {}, juce::MessageBoxIconType::NoIcon, 2, nullptr));
-    int buttons = 0;
-    for (auto* child : alert->getChildren())
-        if (auto* button = dynamic_cast<juce::TextButton*>(child); button != nullptr && ++buttons)
-            EXPECT_EQ(button->findColour(juce::TextButton::textColourOffId), juce::Colour(0xffababab));
-    EXPECT_EQ(buttons, 2);
-}
-
 TEST(PopupMenuLookAndFeel, ItsFourPopupColoursAreShadesOfTheBase)
 {
     const juce::Colour base(0xff2080c0);
