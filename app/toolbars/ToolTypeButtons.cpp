@@ -65,3 +65,11 @@ void ToolTypeButtons::refreshTexts()
     for (std::size_t i = 0; i < buttons.size(); ++i)
         buttons[i]->setButtonText(TRANS(toolKinds[i].textKey));
 }
+
+int toolTypeNamed(const juce::String& name)
+{
+    for (const ToolKind& kind : toolKinds)
+        if (name == kind.name)
+            return kind.type;
+    return 0;
+}

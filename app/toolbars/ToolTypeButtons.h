@@ -28,3 +28,6 @@ public:
 private:
     std::array<std::unique_ptr<DraggableTextButton>, count> buttons;
 };
+
+// The tool type of a button's name, which is also the text its drag carries; 0 for any other text.
+int toolTypeNamed(const juce::String& name);

@@ -1,7 +1,8 @@
 #include "mixeditor/timeline/BlockFactory.h"
 
+#include "mixeditor/blocks/TrackComponent.h"
+#include "mixeditor/blocks/TrackComponentCreation.h"
 #include "mixeditor/timeline/ChannelLayoutComponent.h"
-#include "mixeditor/timeline/PlainTrackBlock.h"
 #include "mixeditor/timeline/PlainTransitionBlock.h"
 #include "mixmodel/tools/IgnoreAudioProcess.h"
 #include "mixmodel/tools/LoopAudioProcess.h"
@@ -13,9 +14,15 @@ constexpr juce::uint32 toolColour = 0xff7ab85a;
 }
 
 std::unique_ptr<PositionedComponent> BlockFactory::createTrackBlock(ChannelLayoutComponent& layout, AudioClip& clip,
-                                                                    bool)
+                                                                    bool forMix)
 {
-    return std::make_unique<PlainTrackBlock>(&layout, clip);
+    return createTrackComponent(&layout, &clip, forMix);
+}
+
+std::unique_ptr<PositionedComponent> BlockFactory::createTrackBlockFromDescription(ChannelLayoutComponent& layout,
+                                                                                   const juce::String& description)
+{
+    return createTrackComponentFromDescription(&layout, description);
 }
 
 std::unique_ptr<PositionedComponent> BlockFactory::createTransitionBlock(ChannelLayoutComponent& layout,

@@ -9,8 +9,8 @@ class ChannelLayoutComponent;
 class TransitionAudioProcess;
 
 // Makes the blocks that a channel layout shows for the events of its document. The layout holds one
-// and makes every block through it. This base makes the plain blocks: a PlainTrackBlock per clip, a
-// PlainTransitionBlock per transition view and a bare PositionedComponent of the tool's kind per tool.
+// and makes every block through it. This base makes a TrackComponent per clip, a PlainTransitionBlock
+// per transition view and a bare PositionedComponent of the tool's kind per tool.
 class BlockFactory
 {
 public:
@@ -19,6 +19,9 @@ public:
     // forMix: the layout is the mix view's (its track blocks carry their envelope editors).
     virtual std::unique_ptr<PositionedComponent> createTrackBlock(ChannelLayoutComponent& layout, AudioClip& clip,
                                                                   bool forMix);
+    // The block of a track dragged in from the library (a one-item drag description), or null.
+    virtual std::unique_ptr<PositionedComponent> createTrackBlockFromDescription(ChannelLayoutComponent& layout,
+                                                                                 const juce::String& description);
     // One of the two twin blocks of the transition.
     virtual std::unique_ptr<PositionedComponent> createTransitionBlock(ChannelLayoutComponent& layout,
                                                                        TransitionAudioProcess& transition);

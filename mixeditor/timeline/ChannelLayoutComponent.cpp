@@ -25,7 +25,7 @@ ChannelLayoutComponent::ChannelLayoutComponent(SequencerComponent* owner)
     : sequencer(owner), blockFactory(std::make_unique<BlockFactory>())
 {
     setName("Layer");
-    auto& lane = *lanes.emplace(1, std::make_shared<ChannelComponent>()).first->second;
+    auto& lane = *lanes.emplace(1, std::make_shared<ChannelComponent>(1, this)).first->second;
     addAndMakeVisible(lane);
     lane.addMouseListener(this, false); // presses on the free lane area start the lasso
     selection.addChangeListener(this);

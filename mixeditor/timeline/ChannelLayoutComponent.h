@@ -95,6 +95,11 @@ public:
     void selectTracks(const std::vector<int>& rows);
     void selectBlocks(const std::vector<PositionedComponent*>& blocks);
 
+    // Drops: the block of one dragged item (a one-item drag description) or null; the dropped block's
+    // event into the document (lane: the tool lane it was dropped on, null for lane 1).
+    PositionedComponent* createBlockFromDescription(const juce::String& description);
+    void insertBlockEvent(PositionedComponent* block, ChannelComponent* lane);
+
     // Edits that the undo steps reach the layout through.
     bool addComponentForEvent(PositionedEvent* event, PositionedEvent* parent) override;
     bool removeComponent(IPositionedComponent* item, bool deleteBlock) override;

@@ -1,14 +1,17 @@
-// The keys of the channel layout and the moves they make: arrow steps through the drag engine's
-// entry points, shifts of following events as one undo step.
+// The keys of the channel layout and the moves they make (arrow steps through the drag engine's
+// entry points, shifts of following events as one undo step), and the blocks of dropped items.
 #include "audioengine/graph/ProcessesOfType.h"
+#include "foundation/logging/Logger.h"
 #include "mixeditor/sequencer/SequencerComponent.h"
 #include "mixeditor/timeline/ChannelLayoutComponent.h"
+#include "mixeditor/timeline/DragSourceKind.h"
 #include "mixmodel/clip/AudioClip.h"
 #include "mixmodel/document/MixDocument.h"
 #include "mixmodel/undo/JuceUndoManager.h"
 #include "mixmodel/undo/SetStartPosUndoableAction.h"
 #include "mixmodel/undo/StatePositionedEventUndoableAction.h"
 
+#include <exception>
 #include <mutex>
 
 using vexolin::audioengine::AudioProcessContainer;
@@ -139,6 +142,37 @@ void ChannelLayoutComponent::shiftEntries(std::vector<MoveEntry>& entries, doubl
 {
     for (MoveEntry& entry : entries)
         entry.event->setStart(entry.start + shift, false, false, notify);
+}
+
+// --- Drops ---
+
+PositionedComponent* ChannelLayoutComponent::createBlockFromDescription(const juce::String& description)
+{
+    // Transitions and tools dropped on a tool lane come with their blocks.
+    if (getDragSourceKind(description) != IPositionedComponent::trackItem)
+        return nullptr;
+    try
+    {
+        PositionedComponent* block = blockFactory->createTrackBlockFromDescription(*this, description).release();
+        if (block != nullptr)
+            block->addComponentListener(this);
+        return block;
+    }
+    catch (const std::exception& error)
+    {
+        logError(juce::String("A dropped track makes no block: ") + error.what());
+        return nullptr;
+    }
+}
+
+void ChannelLayoutComponent::insertBlockEvent(PositionedComponent* block, ChannelComponent*)
+{
+    auto* clip = dynamic_cast<AudioClip*>(block->getPositionedEvent());
+    if (block->getType() != IPositionedComponent::trackItem || clip == nullptr)
+        return; // transitions and tools come with their blocks
+    getClipContainer().addProcess(clip); // under the clip lock; a clip already there is ignored
+    trackChanged.emit(clip->getLibraryId(), true);
+    layoutChanged.emit();
 }
 
 // --- Edits of the timeline that the undo steps call back into ---

@@ -158,6 +158,8 @@ public:
     bool setTrackAnalysedData(const juce::String& text);
     bool isAnalysisLoaded() const { return analysisLoaded; }
     float getNormalizeFactor() const { return normalizeFactor; }
+    // Sets the gain that normalises the track's level and marks the analysis as loaded.
+    void setNormalizeFactor(float factor);
 
     // Placement and play-out.
     // The source position of the visible start, at least 0.
@@ -178,6 +180,8 @@ public:
     bool isTransposeMode() const { return transposeMode; }
     void setTransposeMode(bool transpose) { transposeMode = transpose; }
     RelleAudioSource* getRelleAudioSource() { return positionMap.get(); }
+    // Whether the track is open: its reader, decoded-block cache and position map exist.
+    bool isSourceReady() const { return caterpillarBuffer != nullptr && positionMap != nullptr; }
     // The source position that an output position plays: through the position map once the track is
     // open (-1 inside a skipped stretch), before that the output position moved by the offset.
     std::int32_t mapOutputToSource(int outputPosition);

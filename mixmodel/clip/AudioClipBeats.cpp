@@ -65,6 +65,12 @@ std::optional<std::vector<AudioClip::beat_entry>> decodeBeats(const std::string&
 }
 } // namespace
 
+void AudioClip::setNormalizeFactor(float factor)
+{
+    normalizeFactor = factor;
+    analysisLoaded = true;
+}
+
 bool AudioClip::setTrackAnalysedData(const juce::String& text)
 {
     if (text.isEmpty())
@@ -74,8 +80,7 @@ bool AudioClip::setTrackAnalysedData(const juce::String& text)
     }
     TrackAnalysedData analysis;
     analysis.loadFromXml(text);
-    normalizeFactor = analysis.getNormalizeFactor();
-    analysisLoaded = true;
+    setNormalizeFactor(analysis.getNormalizeFactor());
     int refused = 0;
     juce::String error;
     std::optional<std::vector<beat_entry>> beats =

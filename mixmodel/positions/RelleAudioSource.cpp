@@ -138,6 +138,8 @@ void RelleAudioSource::onProcessorChanged(PositionedEvent* event, PositionedEven
     if (type != PositionedEvent::Deleted)
     {
         rebuild();
+        if (mappingListener != nullptr)
+            mappingListener->mappingChanged(event);
         return;
     }
     // A tool deleted while still listed: forget it (comparing addresses only, as it is half

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/signals/Connection.h"
+#include "mixmodel/positions/MappingListener.h"
 #include "mixmodel/events/PositionedEvent.h"
 #include "mixmodel/positions/PositionList.h"
 #include "mixmodel/positions/PositionProcessor.h"
@@ -41,6 +42,9 @@ public:
     void removeProcessor(PositionProcessor* processor);
     void onProcessorChanged(PositionedEvent* event, PositionedEvent::ChangeType type, double oldValue);
     void rebuild();
+    // The one listener told after a tool's change rebuilt the map; null for none.
+    void setMappingListener(MappingListener* listener) { mappingListener = listener; }
+    MappingListener* getMappingListener() const { return mappingListener; }
 
     // The source position that output position x plays; a segment made by `excluded` counts as
     // plain play ({x + sourceOffset, -1, -1}).
@@ -89,6 +93,7 @@ private:
     std::int32_t sourceOffset = 0;
     std::recursive_mutex lock;
     std::vector<Member> members; // in the order of addition
+    MappingListener* mappingListener = nullptr;
     std::vector<position_segment> edited;
     bool changed = false;
     // The render thread's own copy and its place in it.

@@ -12,13 +12,28 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 
 namespace layout_window
 {
 constexpr int windowWidth = 815;
 constexpr double second = 44100.0;
-constexpr juce::uint32 trackColour = 0xff5a8ac6; // the plain track block's colour
-constexpr juce::uint32 laneColour = 0xff262626;  // the sequencer's background
+constexpr juce::uint32 laneColour = 0xff262626; // the sequencer's background
+// The grey levels of a track block: its body, its two separator rows, and the top of its title band.
+constexpr int bodyGrey = 170;
+constexpr int separatorGrey = 86;
+constexpr int headerTopGrey = 87;
+constexpr int selectedHeaderTopGrey = 51;
+
+// Whether the "RRGGBB" pixel is the grey level, each channel within 2.
+bool isGrey(const std::string& hex, int level)
+{
+    for (std::size_t channel = 0; channel < 3; ++channel)
+        if (std::abs(std::stoi(hex.substr(channel * 2, 2), nullptr, 16) - level) > 2)
+            return false;
+    return true;
+}
 
 class ChannelLayoutGui : public SequencerClips
 {
@@ -41,7 +56,7 @@ protected:
     std::unique_ptr<StreamSequencer> sequencer = makeMixLayoutSequencer(manager);
 };
 
-TEST_F(ChannelLayoutGui, BlocksSitWhereTheConverterPutsThemAndALassoSelectsTheTwoItReaches)
+TEST_F(ChannelLayoutGui, TrackBlocksSitWhereTheConverterPutsThemAndALassoSelectsTheTwoItReaches)
 {
     auto mix = std::make_unique<MixDocument>("");
     std::vector<AudioClip*> clips{&addClip(*mix, 5 * second, 10 * second, 1),
@@ -57,11 +72,13 @@ TEST_F(ChannelLayoutGui, BlocksSitWhereTheConverterPutsThemAndALassoSelectsTheTw
         {
             const auto [left, right] = columnsOf(*clip);
             middles.push_back((left + right) / 2);
-            // The block's left edge line in its colour, its header band beside it, and the lane's
-            // background seen through its body.
-            EXPECT_EQ(screen.at(left, 100), probe_window::hexOf(trackColour)) << clip->getVisibleStart();
-            EXPECT_NE(screen.at(middles.back(), 8), probe_window::hexOf(laneColour));
-            EXPECT_EQ(screen.at(middles.back(), 100), probe_window::hexOf(laneColour));
+            // The block's black left edge line, then at its middle the title band's top, the body
+            // between the separators (above the wave area) and the two separator rows.
+            EXPECT_EQ(screen.at(left, 100), "000000") << clip->getVisibleStart();
+            EXPECT_TRUE(isGrey(screen.at(middles.back(), 0), headerTopGrey)) << screen.at(middles.back(), 0);
+            EXPECT_TRUE(isGrey(screen.at(middles.back(), 25), bodyGrey)) << screen.at(middles.back(), 25);
+            for (const int row : {17, 34})
+                EXPECT_TRUE(isGrey(screen.at(middles.back(), row), separatorGrey)) << "row " << row;
         }
         EXPECT_EQ(screen.at(columnsOf(*clips[0]).first - 1, 100), probe_window::hexOf(laneColour));
     }
@@ -77,8 +94,8 @@ TEST_F(ChannelLayoutGui, BlocksSitWhereTheConverterPutsThemAndALassoSelectsTheTw
     EXPECT_EQ(selected, (std::vector<PositionedEvent*>{clips[0], clips[1]}));
     const probe_window::Screenshot screen(id);
     for (int row : {0, 1})
-        EXPECT_EQ(screen.at(middles[row], 12), probe_window::hexOf(trackColour)) << "selected fill, row " << row;
-    EXPECT_NE(screen.at(middles[2], 12), probe_window::hexOf(trackColour));
+        EXPECT_TRUE(isGrey(screen.at(middles[row], 0), selectedHeaderTopGrey)) << "selected, row " << row;
+    EXPECT_TRUE(isGrey(screen.at(middles[2], 0), headerTopGrey));
 }
 
 // The same over an audio manager that plays through PortAudio into ALSA's file device.

@@ -3,7 +3,7 @@
 #include "audioengine/graph/TimedGarbageCollector.h"
 #include "foundation/holders/VantrelleHolder.h"
 #include "foundation/timers/TimerQueue.h"
-#include "mixeditor/timeline/PlainTrackBlock.h"
+#include "mixeditor/blocks/TrackComponent.h"
 #include "mixeditor/timeline/PositionedComponentContainer.h"
 #include "mixeditor/timeline/TransitionDeckBlock.h"
 #include "mixmodel/events/MarkerPositionedEvent.h"
@@ -186,13 +186,13 @@ TEST_F(ChannelLayout, InstallingMakesTrackBlocksInStartOrderAndTakesOutATransiti
     int previousX = -1;
     for (std::size_t row = 0; row < tracks.size(); ++row)
     {
-        auto& block = dynamic_cast<PlainTrackBlock&>(*tracks[row]);
+        auto& block = dynamic_cast<TrackComponent&>(*tracks[row]);
         EXPECT_EQ(block.getPositionedEvent(), clips[row]);
         EXPECT_EQ(block.getParentComponent(), &lane);
         EXPECT_GT(block.getX(), previousX);
         previousX = block.getX();
     }
-    auto& middle = dynamic_cast<PlainTrackBlock&>(*tracks[1]);
+    auto& middle = dynamic_cast<TrackComponent&>(*tracks[1]);
     EXPECT_TRUE(middle.hasCrossfadeAt(true) && middle.hasCrossfadeAt(false));
 
     // Each transition is shown on the tool lanes of the two tracks it joins.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mixmodel/events/MarkerPositionedEvent.h"
+#include "tests/mixeditor/support/MouseEvents.h"
 #include "tests/mixeditor/support/RecordingBlockLayout.h"
 
 #include <gtest/gtest.h>
@@ -32,18 +33,9 @@ protected:
         return block;
     }
 
-    // A mouse event on the block at (x, y), dragged dx from there; the buttons in mods.
     static juce::MouseEvent mouseAt(juce::Component& on, int x, int y, juce::ModifierKeys mods = {}, int dx = 0)
     {
-        const auto now = juce::Time::getCurrentTime();
-        return {juce::Desktop::getInstance().getMainMouseSource(),
-                {static_cast<float>(x + dx), static_cast<float>(y)},
-                mods,
-                juce::MouseInputSource::defaultPressure,
-                0.0f, 0.0f, 0.0f, 0.0f,
-                &on, &on, now,
-                {static_cast<float>(x), static_cast<float>(y)},
-                now, 1, dx != 0};
+        return mouseEventAt(on, x, y, mods, dx);
     }
 
     // A left-button press, an optional step in between, and the release, as JUCE delivers them.

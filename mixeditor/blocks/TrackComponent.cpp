@@ -1,0 +1,262 @@
+#include "mixeditor/blocks/TrackComponent.h"
+
+#include "analysis/store/TrackAnalysedData.h"
+#include "app/lookandfeel/Shades.h"
+#include "app/widgets/AggTextLabel.h"
+#include "exchange/helpers/StructuredContent.h"
+#include "exchange/helpers/TrackRows.h"
+#include "mixeditor/sequencer/ScreenPositionConverter.h"
+#include "mixeditor/timeline/ChannelLayoutComponent.h"
+#include "mixeditor/timeline/LaneBlocks.h"
+#include "mixeditor/timeline/LanePlacement.h"
+#include "mixmodel/clip/AudioClip.h"
+#include "mixmodel/clip/TimeStretchMode.h"
+#include "mixmodel/envelopes/Envelope.h"
+#include "mixmodel/positions/RelleAudioSource.h"
+#include "musicdb/repository/MusicRepository.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace
+{
+// The shades of the block colour that the block draws with.
+constexpr int backgroundShade = 2;
+constexpr int separatorShade = 10;
+// The title band's gradient, top to bottom, as grey levels.
+constexpr juce::uint8 selectedHeaderTop = 51;
+constexpr juce::uint8 selectedHeaderBottom = 27;
+constexpr juce::uint8 headerTop = 87;
+constexpr juce::uint8 headerBottom = 52;
+constexpr juce::uint32 unselectedTitleColour = 0xffababab;
+// The tool lane starts one pixel below the title band's line.
+constexpr int toolLaneY = PositionedComponent::headerHeight + 1;
+
+juce::Colour grey(juce::uint8 level)
+{
+    return juce::Colour(level, level, level);
+}
+
+using Range = std::pair<double, double>;
+
+bool rangesOverlap(const Range& a, const Range& b)
+{
+    return a.first < b.second && b.first < a.second;
+}
+} // namespace
+
+TrackComponent::TrackComponent(ChannelLayoutComponent* layout, AudioClip* clip, bool withEnvelopes)
+    : PositionedComponent("Track", layout, clip, juce::Colours::black, trackItem, withEnvelopes),
+      channelLayout(layout),
+      withEnvelopes(withEnvelopes),
+      toolLane(2, layout)
+{
+    if (clip->isSourceReady())
+        clip->getRelleAudioSource()->setMappingListener(this);
+    addAndMakeVisible(toolLane);
+    toolLane.addMouseListener(this, false); // presses on the tool lane's free area reach the block
+    getTitleLabel()->setText(clip->getTitle(), juce::dontSendNotification);
+    getTitleLabel()->setColour(juce::Label::textColourId, juce::Colours::white);
+    startTimer(pollMilliseconds);
+}
+
+TrackComponent::~TrackComponent()
+{
+    stopTimer();
+    toolLane.removeMouseListener(this);
+    // The position map would otherwise call a destroyed block at the next tool change.
+    if (AudioClip* clip = getClip(); clip != nullptr && clip->isSourceReady()
+                                     && clip->getRelleAudioSource()->getMappingListener() == this)
+        clip->getRelleAudioSource()->setMappingListener(nullptr);
+}
+
+AudioClip* TrackComponent::getClip() const
+{
+    return dynamic_cast<AudioClip*>(getPositionedEvent());
+}
+
+void TrackComponent::setCrossfadeFlag(bool atStart, bool value)
+{
+    (atStart ? hasCrossfadeAtStart : hasCrossfadeAtEnd) = value;
+}
+
+void TrackComponent::refreshAnalysis()
+{
+    AudioClip* clip = getClip();
+    MusicRepository* repository = MusicRepository::getCurrent();
+    if (clip == nullptr || !clip->isSourceReady() || repository == nullptr)
+        return;
+    const auto track = readTrackRow(*repository, clip->getLibraryId(), false);
+    databaseTempo = track != nullptr ? track->bpm : 0.0;
+    if (databaseTempo == 0.0)
+        return;
+    clip->setBpm(static_cast<float>(databaseTempo));
+    if (clip->isAnalysisLoaded())
+        return;
+    TrackAnalysedData analysis;
+    if (analysis.loadFromXml(getStructuredContentFile(*repository, clip->getLibraryId())))
+        clip->setNormalizeFactor(analysis.getNormalizeFactor());
+}
+
+void TrackComponent::selectedStateChanged(bool isSelected)
+{
+    getTitleLabel()->setColour(juce::Label::textColourId,
+                               isSelected ? juce::Colours::white : juce::Colour(unselectedTitleColour));
+}
+
+void TrackComponent::eventChanged(PositionedEvent* changed, PositionedEvent::ChangeType change, double oldValue)
+{
+    if (change == PositionedEvent::Moved)
+        referencePosition = changed->getVisibleStart();
+    else if (change == PositionedEvent::LengthChanged && referencePosition < 0.0)
+        referencePosition = changed->getVisibleStart();
+    PositionedComponent::eventChanged(changed, change, oldValue);
+}
+
+void TrackComponent::updateBounds()
+{
+    PositionedEvent* clip = getPositionedEvent();
+    if (clip == nullptr || clip->isSuspended())
+        return;
+    auto* converter = findParentComponentOfClass<ScreenPositionConverter>();
+    if (converter != nullptr && getParentComponent() != nullptr)
+    {
+        const int x = converter->positionToPixel(clip->getVisibleStart());
+        placeOnLane(*this, x, converter->positionToPixel(clip->getVisibleEnd()) - x);
+    }
+    PositionedComponent::updateBounds();
+    updateChildBlocks(toolLane);
+}
+
+void TrackComponent::bringToFrontIfType(int kind)
+{
+    toolLane.bringTypeToFront(kind);
+}
+
+void TrackComponent::bringOwnTypeToFront()
+{
+    toolLane.toFront(false);
+}
+
+void TrackComponent::fillPopupMenu(juce::PopupMenu& menu)
+{
+    AudioClip* clip = getClip();
+    if (!withEnvelopes || clip == nullptr)
+        return;
+    const bool transpose = clip->isTransposeMode();
+    menu.addItem(transposeItem, juce::translate("track_menu_transpose"), true, transpose);
+    menu.addItem(tuneItem, juce::translate("track_menu_tune"), true, !transpose);
+    menu.addSeparator();
+    menu.addItem(tempoItem, juce::translate("track_menu_tempo"), true, editedEnvelope == tempoEnvelope);
+    // In pitch mode the key follows the tempo: it has no curve of its own to edit.
+    menu.addItem(keyItem, juce::translate("track_menu_key"), timeStretchEnabled.load(),
+                 editedEnvelope == keyEnvelope);
+    menu.addItem(volumeItem, juce::translate("track_menu_volume"), true, editedEnvelope == volumeEnvelope);
+}
+
+void TrackComponent::handlePopupMenuResult(int id)
+{
+    AudioClip* clip = getClip();
+    if (!withEnvelopes || clip == nullptr)
+        return;
+    switch (id)
+    {
+    case transposeItem:
+    case tuneItem:
+        clip->setTransposeMode(id == transposeItem);
+        break;
+    case tempoItem:
+        setEditedEnvelope(tempoEnvelope);
+        break;
+    case keyItem:
+        setEditedEnvelope(keyEnvelope);
+        break;
+    case volumeItem:
+        setEditedEnvelope(volumeEnvelope);
+        break;
+    default:
+        break;
+    }
+}
+
+void TrackComponent::setEditedEnvelope(EditedEnvelope edited)
+{
+    editedEnvelope = edited;
+}
+
+void TrackComponent::applyDragPosition(double position, bool move, bool trimStart)
+{
+    referencePosition = position;
+    PositionedComponent::applyDragPosition(position, move, trimStart);
+}
+
+bool TrackComponent::canBePlacedAt(double start, double end)
+{
+    std::vector<Range> overlaps;
+    for (PositionedComponent* other : laneBlocks(getParentComponent()))
+        if (other != this && other->getType() == trackItem && other->overlapsRange(start, end, this))
+            overlaps.push_back(other->getOverlap(start, end, this));
+    for (std::size_t i = 0; i < overlaps.size(); ++i)
+        for (std::size_t j = i + 1; j < overlaps.size(); ++j)
+            if (rangesOverlap(overlaps[i], overlaps[j]))
+                return false;
+    return true;
+}
+
+bool TrackComponent::getSnapValue(double position, double* value)
+{
+    AudioClip* clip = getClip();
+    PositionedComponent* previous = channelLayout != nullptr ? channelLayout->previousBlockOfSameType(this) : nullptr;
+    auto* other = previous != nullptr ? dynamic_cast<AudioClip*>(previous->getPositionedEvent()) : nullptr;
+    Envelope* tempo = other != nullptr ? other->getEnvelope(tempoEnvelope) : nullptr;
+    if (clip == nullptr || tempo == nullptr)
+        return false;
+    *value = tempo->getValueAt(other->toEventPosition(clip->toTimelinePosition(position)));
+    return true;
+}
+
+void TrackComponent::mappingChanged(PositionedEvent* processorEvent)
+{
+    if (AudioClip* clip = getClip())
+        referencePosition = clip->toTimelinePosition(processorEvent->getVisibleStart());
+}
+
+void TrackComponent::timerCallback()
+{
+    AudioClip* clip = getClip();
+    if (clip == nullptr || clip->isAudible() == lastAudible)
+        return;
+    lastAudible = !lastAudible;
+    if (AudioClipPlayStatus* listener = clip->getPlayStatusListener())
+        listener->playStatusChanged(clip, lastAudible);
+}
+
+void TrackComponent::paint(juce::Graphics& g)
+{
+    const juce::Colour colour = getBlockColour();
+    g.fillAll(shadeColour(colour, backgroundShade));
+
+    const auto width = static_cast<float>(getWidth());
+    g.setColour(shadeColour(colour, separatorShade));
+    g.drawHorizontalLine(headerHeight, 0.0f, width);
+    g.drawHorizontalLine(2 * headerHeight, 0.0f, width);
+
+    const bool selected = isSelected();
+    g.setGradientFill(juce::ColourGradient(grey(selected ? selectedHeaderTop : headerTop), 0.0f, 0.0f,
+                                           grey(selected ? selectedHeaderBottom : headerBottom), 0.0f,
+                                           static_cast<float>(headerHeight), false));
+    g.fillRect(0, 0, getWidth(), headerHeight);
+}
+
+void TrackComponent::resized()
+{
+    PositionedComponent::resized();
+    toolLane.setBounds(0, toolLaneY, getWidth(), std::max(getHeight() - toolLaneY, 0));
+    layoutHeader();
+}
+
+void TrackComponent::moved()
+{
+    layoutHeader();
+}
