@@ -13,6 +13,9 @@
 #include "mixmodel/clip/TimeStretchMode.h"
 #include "mixmodel/envelopes/Envelope.h"
 #include "mixmodel/positions/RelleAudioSource.h"
+#include "mixmodel/undo/JuceUndoManager.h"
+#include "mixmodel/undo/MultiMoveAndResizeUndoableAction.h"
+#include "mixmodel/undo/TransitionEventChangedAction.h"
 #include "musicdb/repository/MusicRepository.h"
 
 #include <algorithm>
@@ -30,6 +33,8 @@ constexpr juce::uint8 selectedHeaderBottom = 27;
 constexpr juce::uint8 headerTop = 87;
 constexpr juce::uint8 headerBottom = 52;
 constexpr juce::uint32 unselectedTitleColour = 0xffababab;
+// The edit kind of an undo step that restored start positions only.
+constexpr int startPositionsEdit = 1;
 // The tool lane starts one pixel below the title band's line.
 constexpr int toolLaneY = PositionedComponent::headerHeight + 1;
 
@@ -56,6 +61,7 @@ TrackComponent::TrackComponent(ChannelLayoutComponent* layout, AudioClip* clip, 
         clip->getRelleAudioSource()->setMappingListener(this);
     addAndMakeVisible(toolLane);
     toolLane.addMouseListener(this, false); // presses on the tool lane's free area reach the block
+    resized();
     getTitleLabel()->setText(clip->getTitle(), juce::dontSendNotification);
     getTitleLabel()->setColour(juce::Label::textColourId, juce::Colours::white);
     startTimer(pollMilliseconds);
@@ -202,6 +208,86 @@ bool TrackComponent::canBePlacedAt(double start, double end)
             if (rangesOverlap(overlaps[i], overlaps[j]))
                 return false;
     return true;
+}
+
+std::vector<PositionedComponent*> TrackComponent::transitionBlocks()
+{
+    auto blocks = laneBlocks(&toolLane);
+    std::erase_if(blocks, [](PositionedComponent* block) { return block->getType() != transitionItem; });
+    return blocks;
+}
+
+void TrackComponent::detachFromLane()
+{
+    setDetached(true);
+    AudioClip* clip = getClip();
+    const bool undoing = JuceUndoManager::getInstance()->isPerformingUndoRedo();
+    for (PositionedComponent* transition : transitionBlocks())
+    {
+        PositionedEvent* fade = transition->getPositionedEvent();
+        if (clip == nullptr || fade == nullptr || !fade->overlaps(*clip))
+            toolLane.removeChildComponent(transition);
+        else if (!undoing && channelLayout != nullptr)
+            channelLayout->removeComponent(transition, true);
+    }
+    PositionedComponent::detachFromLane();
+}
+
+void TrackComponent::reattachToEvent(bool attach)
+{
+    PositionedComponent::reattachToEvent(attach);
+    for (PositionedComponent* block : laneBlocks(&toolLane))
+        block->reattachToEvent(attach);
+    AudioClip* clip = getClip();
+    if (!attach || clip == nullptr)
+        return;
+    if (clip->isSourceReady())
+        clip->getRelleAudioSource()->setMappingListener(this);
+    eventStateRestored();
+}
+
+void TrackComponent::eventStateRestored()
+{
+    resized();
+}
+
+void TrackComponent::notifyChildrenOfUndo()
+{
+    for (PositionedComponent* block : laneBlocks(&toolLane))
+        block->notifyChildrenOfUndo();
+}
+
+void TrackComponent::applySnapshot(PositionedEvent& snapshot)
+{
+    auto* stored = dynamic_cast<AudioClip*>(&snapshot);
+    AudioClip* clip = getClip();
+    if (stored == nullptr || clip == nullptr)
+        return;
+    for (const EditedEnvelope kind : {tempoEnvelope, keyEnvelope, volumeEnvelope})
+    {
+        Envelope* live = clip->getEnvelope(kind);
+        Envelope* before = stored->getEnvelope(kind);
+        if (live != nullptr && before != nullptr && !live->equals(*before))
+        {
+            setEditedEnvelope(kind);
+            break;
+        }
+    }
+    clip->setStart(stored->getVisibleStart(), false, false, true);
+    clip->setVisibleLength(stored->getVisibleLength());
+}
+
+bool TrackComponent::needsLayoutChangedAfterEdit(int editKind) const
+{
+    return editKind != startPositionsEdit;
+}
+
+MoveAndSizeUndoableAction* TrackComponent::makeEditAction(int mode)
+{
+    auto* action = new MultiMoveAndResizeUndoableAction(getPositionedEvent(), mode);
+    for (PositionedComponent* transition : transitionBlocks())
+        action->addSubAction(new TransitionEventChangedAction(transition, mode));
+    return action;
 }
 
 bool TrackComponent::getSnapValue(double position, double* value)

@@ -8,6 +8,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 class AudioClip;
 class ChannelLayoutComponent;
 
@@ -74,6 +76,18 @@ public:
     void applyDragPosition(double position, bool move, bool trimStart) override;
     // False when some point of [start, end) would lie under three tracks (this one and two others).
     bool canBePlacedAt(double start, double end) override;
+    // Takes the transition blocks off the tool lane: one that overlaps the clip leaves the layout (not
+    // while an undo step runs), the others only the lane.
+    void detachFromLane() override;
+    // The tool lane's blocks re-find their events too; the block lays itself out again.
+    void reattachToEvent(bool attach) override;
+    void eventStateRestored() override;
+    void notifyChildrenOfUndo() override;
+    // The curve whose points differ from the snapshot's becomes the edited one; the clip takes the
+    // snapshot's visible span.
+    void applySnapshot(PositionedEvent& snapshot) override;
+    // Not after a step that only restored start positions.
+    bool needsLayoutChangedAfterEdit(int editKind) const override;
 
     // The tempo of the track before this one on the lane at the same mix position, when there is one.
     bool getSnapValue(double position, double* value) override;
@@ -85,8 +99,13 @@ public:
     void resized() override;
     void moved() override;
 
+protected:
+    // The clip's step carries one step per transition block of the tool lane.
+    MoveAndSizeUndoableAction* makeEditAction(int mode) override;
+
 private:
     void setEditedEnvelope(EditedEnvelope edited);
+    std::vector<PositionedComponent*> transitionBlocks();
 
     ChannelLayoutComponent* const channelLayout;
     const bool withEnvelopes;

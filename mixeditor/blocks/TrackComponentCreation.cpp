@@ -64,7 +64,8 @@ std::unique_ptr<AudioClip> preparedClipFor(juce::int64 trackId)
     clip->getLocalContext().setLibraryId(trackId);
     try
     {
-        if (clip->prepare(vexolin::audioengine::getEngineBlockSize(), true))
+        // A track the library lacks, or whose file is gone, prepares as a silent clip: no block for it.
+        if (clip->prepare(vexolin::audioengine::getEngineBlockSize(), true) && clip->isSourceReady())
             return clip;
     }
     catch (const std::exception& error)

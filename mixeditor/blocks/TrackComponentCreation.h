@@ -18,6 +18,7 @@ std::unique_ptr<TrackComponent> createTrackComponent(ChannelLayoutComponent* lay
 // The block of a track dragged in from the library: the description's first item (a "track" element,
 // alone or inside its list) names the track by its "localID" attribute (any letter case). The new clip
 // is prepared for the engine's block size and belongs to the caller through the block's event. Null,
-// with no clip left behind, when the description names no track or the clip cannot be prepared.
+// with no clip left behind, when the description names no track or the clip cannot be prepared or
+// open its track's file.
 std::unique_ptr<TrackComponent> createTrackComponentFromDescription(ChannelLayoutComponent* layout,
                                                                     const juce::String& description);

@@ -193,11 +193,16 @@ void PositionedComponent::beginEditAction(bool afterSide)
 {
     if (event == nullptr)
         return;
-    auto* action = new MoveAndSizeUndoableAction(
-        event, afterSide ? StatePositionedEventUndoableAction::afterEdit : StatePositionedEventUndoableAction::beforeEdit);
+    MoveAndSizeUndoableAction* action = makeEditAction(
+        afterSide ? StatePositionedEventUndoableAction::afterEdit : StatePositionedEventUndoableAction::beforeEdit);
     action->captureState();
     // A refused action (while the manager undoes or redoes, or is disabled) is deleted by it.
     editAction = JuceUndoManager::getInstance()->perform(action, {}, false) ? action : nullptr;
+}
+
+MoveAndSizeUndoableAction* PositionedComponent::makeEditAction(int mode)
+{
+    return new MoveAndSizeUndoableAction(event, mode);
 }
 
 void PositionedComponent::endEdit()

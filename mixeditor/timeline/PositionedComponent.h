@@ -155,6 +155,8 @@ public:
 protected:
     AggTextLabel* getTitleLabel() const { return titleLabel.get(); }
     juce::ImageButton* getMenuButton() const { return menuButton.get(); }
+    // One half of the edit's undo step for the event (mode: before or after the edit), not yet captured.
+    virtual MoveAndSizeUndoableAction* makeEditAction(int mode);
     // Subclasses that must not overlap further kinds widen it (the skip tool adds loops).
     void addToCollisionMask(int kinds) { collisionMask |= kinds; }
 

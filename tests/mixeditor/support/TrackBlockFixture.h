@@ -18,9 +18,14 @@ protected:
     TrackBlockFixture()
     {
         sequencer->setSize(1000 + SequencerComponent::volumeStripWidth, 300);
-        VantrelleHolder::getInstance()->setMixSequencerComponent(sequencer.get());
+        if (auto* holder = VantrelleHolder::getInstance()) // none once deleted by an earlier test
+            holder->setMixSequencerComponent(sequencer.get());
     }
-    ~TrackBlockFixture() override { VantrelleHolder::getInstance()->setMixSequencerComponent(nullptr); }
+    ~TrackBlockFixture() override
+    {
+        if (auto* holder = VantrelleHolder::getInstance())
+            holder->setMixSequencerComponent(nullptr);
+    }
 
     // Shows a document of clips over the spans (library ids 1, 2, ...); returns its clips in that order.
     std::vector<AudioClip*> showClips(const std::vector<std::pair<double, double>>& spans)
