@@ -1,13 +1,16 @@
-// Lanes: the cursor on a track block's tool lane, bringing one kind of block to the front, and the
-// nearest enclosing lane and block.
+// Lanes: the cursor on a track block's tool lane, library tracks dropped on lane 1, bringing one
+// kind of block to the front, and the nearest enclosing lane and block.
 #include "mixeditor/timeline/PlayerChannelLayoutComponent.h"
 #include "mixmodel/events/MarkerPositionedEvent.h"
+#include "mixmodel/undo/JuceUndoManager.h"
 #include "tests/mixeditor/support/MouseEvents.h"
 #include "tests/mixeditor/support/TrackBlockFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace channel_component
@@ -62,6 +65,100 @@ TEST_F(Lane, InThePlayerLayoutTheCursorIsLeftAsItWas)
         lane.mouseMove(mouseEventAt(lane, x, 30));
         EXPECT_TRUE(lane.getMouseCursor() == juce::MouseCursor(juce::MouseCursor::CrosshairCursor)) << "x " << x;
     }
+}
+
+// Library tracks dragged onto lane 1 of a mix showing 0 to 10 seconds, 100 pixels a second.
+class LaneDrop : public TrackBlockFixture
+{
+protected:
+    static constexpr double second = 44100.0;
+
+    // Shows the clips over the spans and the first 10 seconds; returns the lane.
+    ChannelComponent& showLane(const std::vector<std::pair<double, double>>& spans)
+    {
+        showClips(spans);
+        sequencer->setVisibleRange(0.0, 10 * second);
+        JuceUndoManager::getInstance()->clearUndoHistory();
+        return *layout.getLane(1);
+    }
+
+    // The drag of library tracks made with sox, each of the given seconds, from the library named by
+    // source, with the mouse at the position (in seconds) on the lane.
+    juce::DragAndDropTarget::SourceDetails dragOf(const std::vector<int>& seconds, double at,
+                                                  const juce::String& source = "computer")
+    {
+        juce::XmlElement tracks("tracks");
+        tracks.setAttribute("source", source);
+        for (const int length : seconds)
+        {
+            const juce::String name = "drag" + juce::String(tracks.getNumChildElements()) + ".wav";
+            const juce::int64 id = addTrackAt(name, soxFile(name, 44100, {std::to_string(length), "sine", "440"}));
+            tracks.createNewChildElement("track")->setAttribute("localID", juce::String(id));
+        }
+        const juce::String description = tracks.toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
+        return {description, nullptr, {sequencer->positionToPixel(at * second), 40}};
+    }
+
+    std::vector<PositionedEvent*> laneEvents()
+    {
+        std::vector<PositionedComponent*> blocks;
+        layout.collectComponents(layout.getLane(1), blocks, IPositionedComponent::trackItem);
+        std::vector<PositionedEvent*> events;
+        for (PositionedComponent* block : blocks)
+            events.push_back(block->getPositionedEvent());
+        return events;
+    }
+};
+
+TEST_F(LaneDrop, DraggedTracksAreLaidEndToEndUnderTheMouseAndTheDropPutsThemIntoTheMix)
+{
+    ChannelComponent& lane = showLane({});
+    EXPECT_FALSE(lane.isInterestedInDragSource(dragOf({1}, 1.5, "device")));
+    const auto details = dragOf({1, 2, 1}, 1.5);
+    ASSERT_TRUE(lane.isInterestedInDragSource(details));
+
+    lane.itemDragEnter(details);
+    const auto previews = laneEvents();
+    ASSERT_EQ(previews.size(), 3u);
+    EXPECT_NEAR(previews[0]->getVisibleStart(), 1.5 * second, sequencer->getSamplesPerPixel()) << "under the mouse";
+    for (std::size_t i = 1; i < previews.size(); ++i)
+        EXPECT_DOUBLE_EQ(previews[i]->getVisibleStart(), previews[i - 1]->getVisibleEnd() + 1.0) << i;
+    EXPECT_EQ(layout.getNumClips(), 0) << "previews are not in the mix yet";
+
+    lane.itemDropped(details);
+    EXPECT_EQ(laneEvents(), previews);
+    EXPECT_EQ(layout.getNumClips(), 3);
+    EXPECT_TRUE(JuceUndoManager::getInstance()->canUndo());
+}
+
+TEST_F(LaneDrop, LeavingTheLaneTakesEveryPreviewAwayAndLeavesTheUndoHistoryAsItWas)
+{
+    ChannelComponent& lane = showLane({{0, 2 * second}});
+    const auto details = dragOf({1, 1}, 4.0);
+    lane.itemDragEnter(details);
+    ASSERT_EQ(laneEvents().size(), 3u);
+
+    lane.itemDragExit(details);
+    EXPECT_EQ(laneEvents().size(), 1u);
+    EXPECT_EQ(layout.getNumClips(), 1);
+    EXPECT_FALSE(JuceUndoManager::getInstance()->canUndo());
+}
+
+TEST_F(LaneDrop, ADropKeepsThePreviewsThatFitAndTakesAwayOneWhereThreeTracksWouldMeet)
+{
+    // Two placed tracks overlap from 3 to 4 seconds; the first preview lands inside that overlap.
+    ChannelComponent& lane = showLane({{0, 4 * second}, {3 * second, 8 * second}});
+    const auto details = dragOf({1, 1}, 3.5);
+    lane.itemDragEnter(details);
+    const auto previews = laneEvents();
+    ASSERT_EQ(previews.size(), 4u);
+
+    lane.itemDropped(details);
+    const auto kept = laneEvents();
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[2], previews[3]) << "the second preview stays";
+    EXPECT_EQ(layout.getNumClips(), 3);
+    EXPECT_TRUE(JuceUndoManager::getInstance()->canUndo()) << "the kept block's creation is one undo step";
 }
 
 // Plain blocks of marker events on a tool lane inside a track block on lane 1.
