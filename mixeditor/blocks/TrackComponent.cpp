@@ -94,10 +94,9 @@ void TrackComponent::refreshAnalysis()
     if (clip == nullptr || !clip->isSourceReady() || repository == nullptr)
         return;
     const auto track = readTrackRow(*repository, clip->getLibraryId(), false);
-    databaseTempo = track != nullptr ? track->bpm : 0.0;
-    if (databaseTempo == 0.0)
+    if (track == nullptr || track->bpm == 0.0f)
         return;
-    clip->setBpm(static_cast<float>(databaseTempo));
+    clip->setBpm(track->bpm);
     if (clip->isAnalysisLoaded())
         return;
     TrackAnalysedData analysis;

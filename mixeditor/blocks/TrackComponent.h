@@ -62,6 +62,7 @@ public:
     void setCrossfadeFlag(bool atStart, bool value) override;
     // For an open clip: the record's tempo and, once, the analysis's normalisation gain.
     void refreshAnalysis() override;
+    // Nothing yet: the crossfade bookkeeping of track edits comes with issue 75.
     void updateCrossfades(bool, bool) override {}
 
     // PositionedComponent.
@@ -113,7 +114,6 @@ private:
     EditedEnvelope editedEnvelope = tempoEnvelope;
     bool lastAudible = false;
     double referencePosition = -1.0;
-    double databaseTempo = 0.0;
     bool hasCrossfadeAtStart = false;
     bool hasCrossfadeAtEnd = false;
 };

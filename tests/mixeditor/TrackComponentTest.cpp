@@ -1,6 +1,7 @@
 // The track block over clips of a real mix layout: its width, its menu, where it may be placed, the
 // audible-flag poll, the position map's listener, and making blocks from the library and from drags.
 #include "analysis/store/TrackAnalysedData.h"
+#include "exchange/helpers/TrackRows.h"
 #include "foundation/signals/ScopedConnection.h"
 #include "mixeditor/blocks/TrackComponentCreation.h"
 #include "mixmodel/clip/TimeStretchMode.h"
@@ -152,6 +153,34 @@ TEST_F(TrackBlock, ABlockForALibraryTrackTakesTheRowsTextsTempoAndAnalysis)
     EXPECT_EQ(clip.getPlayStatusListener(), &layout);
     // The analysis was read through the track's cache file, where it now lives.
     EXPECT_EQ(tool("SELECT length(structured_ct) FROM tracks WHERE track_id = " + std::to_string(id)), "0");
+}
+
+TEST_F(TrackBlock, AnAnalysisThatArrivesAfterTheBlockGivesTheClipItsTempoAndLevelAtTheRefresh)
+{
+    tl::TrackMd track = makeTrack("Late");
+    track.location = soxFile("late.wav", 44100, {"2", "sine", "440"});
+    track.bpm = 0.0f;
+    const juce::int64 id = addTrack(track);
+    auto mix = std::make_unique<MixDocument>("");
+    auto* clip = new AudioClip();
+    clip->getLocalContext().setLibraryId(id);
+    ASSERT_TRUE(clip->prepare(64, false));
+    mix->getTracks().addProcess(clip);
+    sequencer->setDocument(std::move(mix));
+    ASSERT_FALSE(clip->isAnalysisLoaded());
+
+    track.bpm = 100.0f;
+    track.track_flags = trackflags::analysed;
+    TrackAnalysedData analysis;
+    analysis.setNormalizeFactor(0.25f);
+    ASSERT_TRUE(analysis.saveToXml(track.structured_ct).isEmpty());
+    for (const auto column : {TrackColumn::bpm, TrackColumn::track_flags, TrackColumn::structured_ct})
+        updateTrackColumn(*repository, id, track, column);
+    repository->flush();
+    layout.refreshTrackBlocks();
+
+    EXPECT_DOUBLE_EQ(clip->getBpm(), 100.0);
+    EXPECT_FLOAT_EQ(clip->getNormalizeFactor(), 0.25f);
 }
 
 TEST_F(TrackBlock, ALibraryIdThatTheDatabaseDoesNotHoldLeavesTheClipAsItWas)
