@@ -43,12 +43,13 @@ bool isToolKind(int type)
            && type != IPositionedComponent::cueItem && type != IPositionedComponent::markerItem;
 }
 
-// Records the creation of the block's event for undo, under the event of the block that carries it.
-void recordCreation(PositionedComponent& block, PositionedComponent* carrier)
+// Records the creation of the block's event for undo, under the event of the block that carries it;
+// false when the undo manager took nothing (disabled, or inside an undo step).
+bool recordCreation(PositionedComponent& block, PositionedComponent* carrier)
 {
     auto* action = new CreatePositionedEventUndoableAction(block.getPositionedEvent(), true);
     action->setParentEvent(carrier != nullptr ? carrier->getPositionedEvent() : nullptr);
-    JuceUndoManager::getInstance()->perform(action, {}, false);
+    return JuceUndoManager::getInstance()->perform(action, {}, false);
 }
 
 template <class Found>
@@ -143,6 +144,7 @@ void ChannelComponent::itemDragEnter(const SourceDetails& details)
     const int x = details.localPosition.x;
     const int y = details.localPosition.y;
     previewBlocks.clear();
+    creationsRecorded = false;
     const auto root = juce::parseXML(description);
     const juce::XmlElement* first = root != nullptr ? root->getFirstChildElement() : nullptr;
     previewBlock = createDroppedBlock(first != nullptr ? singleItemDescription(*first) : description, x, y);
@@ -185,7 +187,7 @@ PositionedComponent* ChannelComponent::createDroppedBlock(const juce::String& de
     block->getPositionedEvent()->setStart(start, false, false, true);
     block->updateBounds();
     dropX = x;
-    recordCreation(*block, carrier);
+    creationsRecorded = recordCreation(*block, carrier) || creationsRecorded;
     return block;
 }
 
@@ -260,7 +262,7 @@ void ChannelComponent::itemDropped(const SourceDetails&)
             discardDroppedBlock(block);
     }
     auto& undo = *JuceUndoManager::getInstance();
-    if (kept.size() != previewBlocks.size())
+    if (kept.size() != previewBlocks.size() && creationsRecorded)
     {
         // The discarded events are gone: their creations must leave the drop's undo step, which
         // then records the kept blocks' creations only.
@@ -282,7 +284,9 @@ void ChannelComponent::itemDragExit(const SourceDetails&)
         return;
     for (PositionedComponent* block : previewBlocks)
         discardDroppedBlock(block);
-    JuceUndoManager::getInstance()->discardLastTransaction();
+    // Only the drag's own transaction goes: with nothing recorded the last one is an earlier edit's.
+    if (creationsRecorded)
+        JuceUndoManager::getInstance()->discardLastTransaction();
     endPreview(true);
 }
 

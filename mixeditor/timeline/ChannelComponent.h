@@ -69,6 +69,7 @@ private:
     int dropX = 0;
     bool acceptsDrops = true;
     bool createdNewMix = false;
+    bool creationsRecorded = false; // the current drag's creations are the last undo transaction
 };
 
 // The nearest ancestor of the component that is a lane (a block), or null.

@@ -144,6 +144,28 @@ TEST_F(LaneDrop, LeavingTheLaneTakesEveryPreviewAwayAndLeavesTheUndoHistoryAsItW
     EXPECT_FALSE(JuceUndoManager::getInstance()->canUndo());
 }
 
+TEST_F(LaneDrop, ADragThatTheUndoHistoryDidNotRecordLeavesTheEarlierUndoStepInPlace)
+{
+    ChannelComponent& lane = showLane({{0, 2 * second}});
+    JuceUndoManager& undo = *JuceUndoManager::getInstance();
+    TrackComponent& placed = blockOf(*dynamic_cast<AudioClip*>(laneEvents()[0]));
+    placed.beginEditAction(false);
+    placed.getClip()->setStart(second, false, false, true);
+    placed.beginEditAction(true);
+    undo.beginNewTransaction({});
+    ASSERT_TRUE(undo.canUndo());
+
+    undo.setEnabled(false);
+    const auto details = dragOf({1}, 5.0);
+    lane.itemDragEnter(details);
+    lane.itemDragExit(details);
+    undo.setEnabled(true);
+
+    EXPECT_TRUE(undo.canUndo()) << "the move before the drag";
+    ASSERT_TRUE(undo.undo());
+    EXPECT_DOUBLE_EQ(placed.getClip()->getVisibleStart(), 0.0);
+}
+
 TEST_F(LaneDrop, ADropKeepsThePreviewsThatFitAndTakesAwayOneWhereThreeTracksWouldMeet)
 {
     // Two placed tracks overlap from 3 to 4 seconds; the first preview lands inside that overlap.
