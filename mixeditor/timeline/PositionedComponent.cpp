@@ -304,7 +304,7 @@ void PositionedComponent::updateBounds()
     layoutHeader();
 }
 
-std::vector<PositionedComponent*>& PositionedComponent::getAttachedList()
+GridLines& PositionedComponent::getAttachedList()
 {
     return attachedList;
 }

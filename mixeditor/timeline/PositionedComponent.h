@@ -3,6 +3,7 @@
 #include "app/widgets/ButtonListenerHandler.h"
 #include "foundation/signals/ScopedConnection.h"
 #include "mixeditor/timeline/BlockLayout.h"
+#include "mixeditor/timeline/GridLine.h"
 #include "mixmodel/editor/IPositionedComponent.h"
 #include "mixmodel/events/PositionedEvent.h"
 
@@ -95,7 +96,8 @@ public:
     // Deleted forgets the event; any other change updates the bounds.
     virtual void eventChanged(PositionedEvent* changed, PositionedEvent::ChangeType change, double oldValue);
     virtual void updateBounds();
-    virtual std::vector<PositionedComponent*>& getAttachedList();
+    // The grid lines that snapping uses; a track block gives its beat grid, other blocks none.
+    virtual GridLines& getAttachedList();
     virtual void bringToFrontIfType(int kind);
     virtual void bringOwnTypeToFront();
     virtual void fillPopupMenu(juce::PopupMenu& menu);
@@ -187,7 +189,7 @@ private:
     bool pressed = false;
     bool editing = false;
     bool detached = false;
-    std::vector<PositionedComponent*> attachedList;
+    GridLines attachedList;
     std::unique_ptr<PopupMenuLookAndFeel> menuLookAndFeel; // made for the first menu, again after a colour change
     std::unique_ptr<juce::ImageButton> menuButton;
     MoveAndSizeUndoableAction* editAction = nullptr; // owned by the undo manager
