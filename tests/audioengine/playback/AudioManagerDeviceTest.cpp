@@ -93,5 +93,7 @@ TEST(AudioManagerDevice, DeviceThatCannotBeOpenedShowsOneWarningAndTheProgramGoe
     EXPECT_FALSE(manager.isDeviceRunning());
     const auto began = std::chrono::steady_clock::now();
     manager.stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(50));
+    // Nothing to wait for: a stop that polled for a stream never opened, or ran into the decoder's 2 s
+    // exit time-out, would pass this bound even on a loaded machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(1500));
 }

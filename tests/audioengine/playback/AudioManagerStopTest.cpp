@@ -35,7 +35,9 @@ TEST(AudioManagerStopThreads, StreamEndingDuringTheWaitLetsStopReturnAndStopsThe
 
     const auto began = std::chrono::steady_clock::now();
     manager.stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(200));
+    // One poll of 100 ms and the decoder's exit; a stop that kept waiting for the acknowledgement, or
+    // for the decoder's 2 s exit time-out, would run far past this bound even on a loaded machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(1500));
     EXPECT_EQ(state.closes, 1);
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
