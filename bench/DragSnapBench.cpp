@@ -73,6 +73,6 @@ void snapStepOfZoomedOutMix(benchmark::State& state)
 } // namespace
 
 BENCHMARK(buildSnapPointsOfZoomedOutMix)->Unit(benchmark::kMillisecond);
-BENCHMARK(snapStepOfZoomedOutMix)->Unit(benchmark::kMillisecond);
+BENCHMARK(snapStepOfZoomedOutMix)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
