@@ -64,6 +64,7 @@ public:
     void refreshAnalysis() override;
     // Nothing yet: the crossfade bookkeeping of track edits comes with issue 75.
     void updateCrossfades(bool, bool) override {}
+    void refreshWave() override { repaint(); }
 
     // PositionedComponent.
     void selectedStateChanged(bool isSelected) override;

@@ -314,6 +314,7 @@ void ChannelComponent::commitDroppedBlock(PositionedComponent* block)
 void ChannelComponent::discardDroppedBlock(PositionedComponent* block)
 {
     layout->endDrag(block);
+    layout->getBlockSelection().deselect(block); // its drag selected it
     if (PositionedComponent* twin = PositionedComponentContainer::getInstance()->findTwin(block))
     {
         if (auto* twinLane = twin->getParentComponent())

@@ -7,6 +7,7 @@
 #include "mixeditor/timeline/BlockFactory.h"
 #include "mixeditor/timeline/BlockLayout.h"
 #include "mixeditor/timeline/ChannelComponent.h"
+#include "mixeditor/timeline/DragArithmetic.h"
 #include "mixeditor/timeline/MoveEntry.h"
 #include "mixmodel/clip/AudioClipPlayStatus.h"
 
@@ -106,11 +107,28 @@ public:
     bool removeComponentAt(int index, bool deleteBlock) override;
     void moveComponentTo(IPositionedComponent* item, double position) override;
 
-    // The drag engine as blocks and keys reach it.
+    // The drag engine as blocks and keys reach it: the press fixes the bounds, the snap points and
+    // the followers; each step moves, slips or trims the block by its drag mode (dx: pixels from the
+    // press); the release takes back a placement the block refuses. The player view drags cue blocks only.
     void beginDrag(PositionedComponent* block, const juce::ModifierKeys& mods) override;
     void dragStep(PositionedComponent* block, int dx, const juce::ModifierKeys& mods) override;
     void endDrag(PositionedComponent* block) override;
+    // Moves the block to newStart; a header drag moves its followers by delta and emits blockMoved.
     void moveBlock(PositionedComponent* block, double newStart, double oldStart, double delta);
+    // Moves the drag's followers (or, with ripple, whatever starts after a track) by delta as one undo
+    // step; nothing while Alt is held.
+    void moveFollowers(PositionedComponent* block, bool ripple, double delta, double oldStart);
+    // The start within the drag's bounds (any start for a block dragged in from the library).
+    double clampMove(PositionedComponent* block, double start, double length);
+    // Narrows the bounds so that a track is not dragged across the crossfades around it.
+    void computeMoveLimits(PositionedComponent* block, double* lower, double* upper);
+    // Grid lines and block edges near the visible range that the block can snap to.
+    void buildSnapPoints(SnapPoints& points, PositionedComponent* block);
+    // The start snapped by itself or by its first beat ("SnapOffsetStart" after it).
+    double snapStart(PositionedComponent* block, const juce::ModifierKeys& mods, double start);
+    // The events that move along with the dragged block (a track's followers).
+    std::vector<MoveEntry> getDragMoveEntries(PositionedComponent* block);
+    void clearUpperMoveBound() { moveUpperBound = 1e100; }
     // Every clip (whose track block is shown) and transition starting at or after x, but excluded.
     std::vector<MoveEntry> collectEventsFrom(double x, PositionedEvent* excluded);
     // Moves every entry's event by shift as one undo step.
@@ -161,6 +179,22 @@ private:
     std::vector<TransitionDeckBlock*> transitionBlocks();
     void updateLaneBlocks();
     void moveSelectionByKey(double step);
+    // Whether the layout drags the block at all: with a document, and in the player view cue blocks only.
+    bool takesDrag(PositionedComponent* block);
+    // Only the block, or (with Ctrl) the block added to the selection.
+    void selectForDrag(PositionedComponent* block, const juce::ModifierKeys& mods);
+    void rememberDragStart(PositionedComponent* block);
+    void fixMoveBounds(PositionedComponent* block);
+    // The sample length of a pixel distance at the current zoom.
+    double samplesOf(int pixels);
+    void moveStep(PositionedComponent* block, int dx, const juce::ModifierKeys& mods);
+    void slipStep(PositionedComponent* block, int dx, const juce::ModifierKeys& mods);
+    void startEdgeStep(PositionedComponent* block, int dx, const juce::ModifierKeys& mods);
+    void endEdgeStep(PositionedComponent* block, int dx, const juce::ModifierKeys& mods);
+    // The timeline position from the named value plus dx, snapped as a single candidate.
+    double snappedEdge(PositionedComponent* block, const juce::String& name, int dx, const juce::ModifierKeys& mods);
+    void addTrackSnapPoints(SnapPoints& points, PositionedComponent& track, PositionedComponent& block, double from,
+                            double to);
 
     MixDocument* document = nullptr;
     std::unique_ptr<BlockFactory> blockFactory;
@@ -174,6 +208,13 @@ private:
     std::map<int, std::shared_ptr<ChannelComponent>> lanes;
     double cachedLength = 0.0;
     bool editInProgress = false;
+    // The state of the current drag, from press to release.
+    SnapPoints snapPoints;
+    double snapDistance = 0.0;
+    double moveLowerBound = 0.0;
+    double moveUpperBound = 1e100;
+    std::vector<MoveEntry> moveEntries;
+    bool dragMoved = false;
     bool previewMarkersShown = false;
     vexolin::audioengine::AudioProcessContainer noClips; // the clip container while no document is shown
     lite::signals::ScopedConnection globalParameterConnection;

@@ -3,6 +3,7 @@
 
 #include "audioengine/graph/ProcessesOfType.h"
 #include "mixeditor/timeline/LaneBlocks.h"
+#include "mixeditor/timeline/StartOrder.h"
 #include "mixeditor/timeline/TrackLaneBlock.h"
 #include "mixeditor/timeline/TransitionDeckBlock.h"
 #include "mixmodel/clip/AudioClip.h"
@@ -14,19 +15,11 @@
 #include <set>
 #include <utility>
 
-using vexolin::audioengine::AudioProcess;
 using vexolin::audioengine::AudioProcessContainer;
 using vexolin::audioengine::processesOfType;
 
 namespace
 {
-bool startsEarlier(AudioProcess* a, AudioProcess* b)
-{
-    auto* first = dynamic_cast<PositionedEvent*>(a);
-    auto* second = dynamic_cast<PositionedEvent*>(b);
-    return first != nullptr && second != nullptr && first->getVisibleStart() < second->getVisibleStart();
-}
-
 bool liesWithin(AudioClip& clip, AudioClip& other)
 {
     return clip.getVisibleStart() >= other.getVisibleStart() && clip.getVisibleEnd() <= other.getVisibleEnd();

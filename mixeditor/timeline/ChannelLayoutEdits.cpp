@@ -90,25 +90,6 @@ void ChannelLayoutComponent::moveSelectionByKey(double step)
         refreshTrackBlocks();
 }
 
-void ChannelLayoutComponent::beginDrag(PositionedComponent*, const juce::ModifierKeys&)
-{
-    editInProgress = true;
-}
-
-void ChannelLayoutComponent::dragStep(PositionedComponent*, int, const juce::ModifierKeys&) {}
-
-void ChannelLayoutComponent::endDrag(PositionedComponent*)
-{
-    editInProgress = false;
-}
-
-void ChannelLayoutComponent::moveBlock(PositionedComponent* block, double newStart, double, double)
-{
-    block->applyDragPosition(newStart, true, true);
-    if (block->currentDragMode() == PositionedComponent::moveDrag)
-        blockMoved.emit();
-}
-
 std::vector<MoveEntry> ChannelLayoutComponent::collectEventsFrom(double x, PositionedEvent* excluded)
 {
     std::vector<MoveEntry> entries;

@@ -16,4 +16,6 @@ public:
     virtual void refreshAnalysis() = 0;
     // Brings the crossfades at the track's edges in line with its neighbours.
     virtual void updateCrossfades(bool create, bool beatMatch) = 0;
+    // Draws the wave again after the clip's stream offset changed.
+    virtual void refreshWave() = 0;
 };

@@ -143,11 +143,24 @@ inline void type(const std::string& window, const std::string& text)
     runTool("timeout", {"10", "xdotool", "type", "--window", window, "--delay", "60", text});
 }
 
+// A click of the button (1 left, 3 right) at (x, y) inside the window, with the keys (xdotool names,
+// such as "ctrl") held down around it.
+inline void clickWith(const std::string& window, int x, int y, int button, const std::vector<std::string>& keys)
+{
+    std::vector<std::string> arguments{"10", "xdotool"};
+    for (const std::string& key : keys)
+        arguments.insert(arguments.end(), {"keydown", key});
+    arguments.insert(arguments.end(), {"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click",
+                                       std::to_string(button)});
+    for (const std::string& key : keys)
+        arguments.insert(arguments.end(), {"keyup", key});
+    runTool("timeout", arguments);
+}
+
 // A click of the right (menu) button at (x, y) inside the window.
 inline void rightClick(const std::string& window, int x, int y)
 {
-    runTool("timeout", {"10", "xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y),
-                        "click", "3"});
+    clickWith(window, x, y, 3, {});
 }
 // The popup menu window on the desktop, or null (message thread).
 inline juce::Component* openMenuWindow()

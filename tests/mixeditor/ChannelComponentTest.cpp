@@ -1,6 +1,5 @@
 // Lanes: the cursor on a track block's tool lane, library tracks dropped on lane 1, bringing one
 // kind of block to the front, and the nearest enclosing lane and block.
-#include "mixeditor/timeline/PlayerChannelLayoutComponent.h"
 #include "mixmodel/events/MarkerPositionedEvent.h"
 #include "mixmodel/undo/JuceUndoManager.h"
 #include "tests/mixeditor/support/MouseEvents.h"
@@ -48,14 +47,8 @@ TEST_F(Lane, TheToolLaneShowsTheEdgeCursorsWithinSixPixelsOfTheTrackBlocksEdges)
 
 TEST_F(Lane, InThePlayerLayoutTheCursorIsLeftAsItWas)
 {
-    StreamSequencer player(manager, "Mixer/PlayerStream", true, [](SequencerComponent* owner) {
-        return std::make_unique<PlayerChannelLayoutComponent>(owner);
-    });
-    player.setSize(1000 + SequencerComponent::volumeStripWidth, 300);
-    auto mix = std::make_unique<MixDocument>("");
-    AudioClip& clip = addClip(*mix, 0, 441000, 1);
-    player.setDocument(std::move(mix));
-    auto& track = dynamic_cast<TrackComponent&>(*layoutOf(player).findComponentForEvent(clip));
+    const PlayerView player = showInPlayer();
+    auto& track = dynamic_cast<TrackComponent&>(*layoutOf(*player.sequencer).findComponentForEvent(*player.clip));
     track.setBounds(0, 0, laneWidth, 120);
     ChannelComponent& lane = track.getToolLane();
     lane.setMouseCursor(juce::MouseCursor::CrosshairCursor);

@@ -1,5 +1,5 @@
 // The channel layout of a mix sequencer in a window of the test's own process: its blocks placed by
-// the converter, a lasso drawn with the mouse, and a crossfaded mix played into ALSA's file device.
+// the converter, blocks selected by clicks and by a lasso drawn with the mouse, and a crossfaded mix played into ALSA's file device.
 #include "foundation/holders/VantrelleHolder.h"
 #include "mixmodel/transitions/TransitionAudioProcess.h"
 #include "tests/app/ProbeWindow.h"
@@ -56,7 +56,7 @@ protected:
     std::unique_ptr<StreamSequencer> sequencer = makeMixLayoutSequencer(manager);
 };
 
-TEST_F(ChannelLayoutGui, TrackBlocksSitWhereTheConverterPutsThemAndALassoSelectsTheTwoItReaches)
+TEST_F(ChannelLayoutGui, TrackBlocksSitWhereTheConverterPutsThemAndClicksOrALassoSelectThem)
 {
     auto mix = std::make_unique<MixDocument>("");
     std::vector<AudioClip*> clips{&addClip(*mix, 5 * second, 10 * second, 1),
@@ -83,19 +83,33 @@ TEST_F(ChannelLayoutGui, TrackBlocksSitWhereTheConverterPutsThemAndALassoSelects
         EXPECT_EQ(screen.at(columnsOf(*clips[0]).first - 1, 100), probe_window::hexOf(laneColour));
     }
 
-    const int freeX = columnsOf(*clips[0]).first / 2;
-    probe_window::dragInSteps(id, {freeX, 60}, {middles[1], 120});
+    // A click on the second block's title band selects it alone; Ctrl adds the first one.
+    probe_window::clickWith(id, middles[1], 5, 1, {});
+    probe_window::letMessagesRun();
+    ChannelLayoutComponent& layout = layoutOf(*sequencer);
+    ASSERT_EQ(layout.getSelection().size(), 1u);
+    EXPECT_EQ(layout.getSelection().front()->getPositionedEvent(), clips[1]);
+    probe_window::clickWith(id, middles[0], 5, 1, {"ctrl"});
     probe_window::letMessagesRun();
 
-    ChannelLayoutComponent& layout = layoutOf(*sequencer);
     std::vector<PositionedEvent*> selected;
     for (IPositionedComponent* block : layout.getSelection())
         selected.push_back(block->getPositionedEvent());
-    EXPECT_EQ(selected, (std::vector<PositionedEvent*>{clips[0], clips[1]}));
-    const probe_window::Screenshot screen(id);
-    for (int row : {0, 1})
-        EXPECT_TRUE(isGrey(screen.at(middles[row], 0), selectedHeaderTopGrey)) << "selected, row " << row;
-    EXPECT_TRUE(isGrey(screen.at(middles[2], 0), headerTopGrey));
+    EXPECT_EQ(selected, (std::vector<PositionedEvent*>{clips[1], clips[0]}));
+    EXPECT_EQ(clips[0]->getVisibleStart(), 5 * second) << "a click moves nothing";
+    EXPECT_EQ(clips[1]->getVisibleStart(), 9 * second);
+    {
+        const probe_window::Screenshot screen(id);
+        for (int row : {0, 1})
+            EXPECT_TRUE(isGrey(screen.at(middles[row], 0), selectedHeaderTopGrey)) << "selected, row " << row;
+        EXPECT_TRUE(isGrey(screen.at(middles[2], 0), headerTopGrey));
+    }
+
+    // A lasso from the free lane into the first block selects that one alone.
+    probe_window::dragInSteps(id, {columnsOf(*clips[0]).first / 2, 60}, {middles[0], 120});
+    probe_window::letMessagesRun();
+    ASSERT_EQ(layout.getSelection().size(), 1u);
+    EXPECT_EQ(layout.getSelection().front()->getPositionedEvent(), clips[0]);
 }
 
 // The same over an audio manager that plays through PortAudio into ALSA's file device.

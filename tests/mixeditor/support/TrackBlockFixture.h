@@ -2,6 +2,7 @@
 
 #include "foundation/holders/VantrelleHolder.h"
 #include "mixeditor/blocks/TrackComponent.h"
+#include "mixeditor/timeline/PlayerChannelLayoutComponent.h"
 #include "tests/mixeditor/support/LayoutSequencer.h"
 #include "tests/mixeditor/support/SequencerClips.h"
 #include "tests/mixmodel/support/MixDocumentSample.h"
@@ -37,6 +38,24 @@ protected:
             clips.push_back(&addClip(*mix, start, end, id++));
         sequencer->setDocument(std::move(mix));
         return clips;
+    }
+
+    // A player sequencer (1000 pixels wide, over a real player layout) showing one clip over [0, 10 s).
+    struct PlayerView
+    {
+        std::unique_ptr<StreamSequencer> sequencer;
+        AudioClip* clip;
+    };
+    PlayerView showInPlayer()
+    {
+        auto player = std::make_unique<StreamSequencer>(manager, "Mixer/PlayerStream", true, [](SequencerComponent* owner) {
+            return std::make_unique<PlayerChannelLayoutComponent>(owner);
+        });
+        player->setSize(1000 + SequencerComponent::volumeStripWidth, 300);
+        auto mix = std::make_unique<MixDocument>("");
+        AudioClip& clip = addClip(*mix, 0, 441000, 1);
+        player->setDocument(std::move(mix));
+        return {std::move(player), &clip};
     }
 
     TrackComponent& blockOf(AudioClip& clip)
