@@ -15,7 +15,6 @@ public:
     explicit BeatMarkerComponent(AudioClip* clip);
 
     void setLineColour(juce::Colour beatColour) { colour = beatColour; }
-    juce::Colour getLineColour() const { return colour; }
     void paint(juce::Graphics& g) override;
 
 private:

@@ -1,12 +1,12 @@
 // The track block's beats: its beat list, its beat lines at the current zoom and the beat lists that
 // snapping and beat matching read.
-#include "mixeditor/blocks/BeatGrid.h"
-#include "mixeditor/blocks/RealToLogicalInternalPositionMapper.h"
 #include "mixeditor/blocks/TrackComponent.h"
 
 #include "audioengine/graph/EngineGlobals.h"
 #include "exchange/helpers/StructuredContent.h"
 #include "exchange/helpers/TrackRows.h"
+#include "mixeditor/blocks/BeatGrid.h"
+#include "mixeditor/blocks/RealToLogicalInternalPositionMapper.h"
 #include "mixeditor/sequencer/ScreenPositionConverter.h"
 #include "mixmodel/clip/AudioClip.h"
 #include "mixmodel/positions/RelleAudioSource.h"
