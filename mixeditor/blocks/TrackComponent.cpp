@@ -27,6 +27,7 @@ namespace
 // The shades of the block colour that the block draws with.
 constexpr int backgroundShade = 2;
 constexpr int separatorShade = 10;
+constexpr int beatShade = 3;
 // The title band's gradient, top to bottom, as grey levels.
 constexpr juce::uint8 selectedHeaderTop = 51;
 constexpr juce::uint8 selectedHeaderBottom = 27;
@@ -37,6 +38,8 @@ constexpr juce::uint32 unselectedTitleColour = 0xffababab;
 constexpr int startPositionsEdit = 1;
 // The tool lane starts one pixel below the title band's line.
 constexpr int toolLaneY = PositionedComponent::headerHeight + 1;
+// The beat lines cover the wave area, below the second separator.
+constexpr int waveAreaY = 2 * PositionedComponent::headerHeight;
 
 juce::Colour grey(juce::uint8 level)
 {
@@ -55,12 +58,16 @@ TrackComponent::TrackComponent(ChannelLayoutComponent* layout, AudioClip* clip, 
     : PositionedComponent("Track", layout, clip, juce::Colours::black, trackItem, withEnvelopes),
       channelLayout(layout),
       withEnvelopes(withEnvelopes),
-      toolLane(2, layout)
+      toolLane(2, layout),
+      beatMarkers(clip)
 {
+    clip->addChangeListener(this);
     if (clip->isSourceReady())
         clip->getRelleAudioSource()->setMappingListener(this);
     addAndMakeVisible(toolLane);
     toolLane.addMouseListener(this, false); // presses on the tool lane's free area reach the block
+    addChildComponent(beatMarkers);
+    beatMarkers.setLineColour(shadeColour(getBlockColour(), beatShade));
     resized();
     getTitleLabel()->setText(clip->getTitle(), juce::dontSendNotification);
     getTitleLabel()->setColour(juce::Label::textColourId, juce::Colours::white);
@@ -71,9 +78,12 @@ TrackComponent::~TrackComponent()
 {
     stopTimer();
     toolLane.removeMouseListener(this);
+    AudioClip* clip = getClip();
+    if (clip == nullptr)
+        return;
+    clip->removeChangeListener(this);
     // The position map would otherwise call a destroyed block at the next tool change.
-    if (AudioClip* clip = getClip(); clip != nullptr && clip->isSourceReady()
-                                     && clip->getRelleAudioSource()->getMappingListener() == this)
+    if (clip->isSourceReady() && clip->getRelleAudioSource()->getMappingListener() == this)
         clip->getRelleAudioSource()->setMappingListener(nullptr);
 }
 
@@ -305,6 +315,8 @@ void TrackComponent::mappingChanged(PositionedEvent* processorEvent)
 {
     if (AudioClip* clip = getClip())
         referencePosition = clip->toTimelinePosition(processorEvent->getVisibleStart());
+    // The beat lines were placed through the map that just changed.
+    clearGridLines();
 }
 
 void TrackComponent::timerCallback()
@@ -321,6 +333,13 @@ void TrackComponent::paint(juce::Graphics& g)
 {
     const juce::Colour colour = getBlockColour();
     g.fillAll(shadeColour(colour, backgroundShade));
+    {
+        const juce::Graphics::ScopedSaveState state(g);
+        g.reduceClipRegion(beatMarkers.getBounds());
+        g.setOrigin(beatMarkers.getPosition());
+        beatMarkers.setLineColour(shadeColour(colour, beatShade));
+        beatMarkers.paint(g);
+    }
 
     const auto width = static_cast<float>(getWidth());
     g.setColour(shadeColour(colour, separatorShade));
@@ -338,6 +357,12 @@ void TrackComponent::resized()
 {
     PositionedComponent::resized();
     toolLane.setBounds(0, toolLaneY, getWidth(), std::max(getHeight() - toolLaneY, 0));
+    beatMarkers.setBounds(0, waveAreaY, getWidth(), std::max(getHeight() - waveAreaY, 0));
+    {
+        const std::lock_guard guard(gridLock);
+        clearGridLines();
+        getGridLines();
+    }
     layoutHeader();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mixeditor/blocks/BeatEntry.h"
+#include "mixeditor/blocks/BeatMarkerComponent.h"
 #include "mixeditor/blocks/EnvelopeValueSnapSource.h"
 #include "mixeditor/timeline/ChannelComponent.h"
 #include "mixeditor/timeline/PositionedComponent.h"
@@ -8,6 +10,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+#include <mutex>
 #include <vector>
 
 class AudioClip;
@@ -15,7 +19,7 @@ class ChannelLayoutComponent;
 
 // The block of one clip on lane 1 of a channel layout: editable in the mix view, read-only in the
 // player view. It draws the clip (background, separators under the title band and above the wave
-// area, the title band's gradient), carries the clip's tool lane (lane 2: its transition and tool
+// area, the title band's gradient, the beat lines), carries the clip's tool lane (lane 2: its transition and tool
 // blocks) below the title band, offers the track menu (transpose or tune, and which of the tempo,
 // key and volume curves the block edits), and every 200 ms forwards a change of the clip's audible
 // flag to the clip's play-status listener. It is the mapping listener of the clip's position map
@@ -24,6 +28,7 @@ class TrackComponent : public juce::Timer,
                        public PositionedComponent,
                        public TrackLaneBlock,
                        public EnvelopeValueSnapSource,
+                       public juce::ChangeListener,
                        public MappingListener
 {
 public:
@@ -66,7 +71,31 @@ public:
     void updateCrossfades(bool, bool) override {}
     void refreshWave() override { repaint(); }
 
+    // Beats and beat lines. Positions: source frames of the track's file, logical frames where the
+    // clip's position map plays them, mix frames through the clip's speed map and start. Nothing
+    // while the track is not open.
+    // The track's beats in source frames, read once from its analysis.
+    const std::vector<BeatEntry>& loadBeatList();
+    // The track's analysis text, read once from the library.
+    juce::String getStructuredContentText();
+    // The tempo of the track's library row; 0 without a row.
+    double getDatabaseTempo();
+    // The frames of one beat at the row's tempo; -1 without a row or a tempo.
+    double getBeatPeriod();
+    // From the visible start to the first place at or after it where a beat is heard; 0 without one.
+    double getFirstBeatOffset();
+    // The beat lines at the current zoom, in logical frames, sorted; built when empty, never closer
+    // than 8 pixels. A looped region repeats its lines.
+    GridLines& getGridLines();
+    // Every place where a beat is heard, in mix frames from the clip's untrimmed start (none before
+    // it), sorted and thinned.
+    std::vector<BeatEntry> getBeatGrid();
+    // The beats played at logical positions from `from` to `to`, both included, sorted and thinned.
+    std::vector<BeatEntry> getBeatGridInRange(double from, double to);
+
     // PositionedComponent.
+    // The beat lines.
+    GridLines& getAttachedList() override;
     void selectedStateChanged(bool isSelected) override;
     void eventChanged(PositionedEvent* changed, PositionedEvent::ChangeType change, double oldValue) override;
     // From the clip's visible start to its end, at least 3 pixels wide; nothing while it is suspended.
@@ -93,7 +122,10 @@ public:
 
     // The tempo of the track before this one on the lane at the same mix position, when there is one.
     bool getSnapValue(double position, double* value) override;
+    // A tool changed the position map: the following items move from it, and the beat lines are stale.
     void mappingChanged(PositionedEvent* processorEvent) override;
+    // A change of the clip makes the beat lines stale.
+    void changeListenerCallback(juce::ChangeBroadcaster* source) override;
     // Forwards a change of the clip's audible flag.
     void timerCallback() override;
 
@@ -108,13 +140,22 @@ protected:
 private:
     void setEditedEnvelope(EditedEnvelope edited);
     std::vector<PositionedComponent*> transitionBlocks();
+    void clearGridLines();
+    // Each beat at every logical position where the position map plays it, placed by `place`
+    // (false: left out), sorted and thinned.
+    std::vector<BeatEntry> placedBeats(const std::function<bool(double logical, double& position)>& place);
 
     ChannelLayoutComponent* const channelLayout;
     const bool withEnvelopes;
     ChannelComponent toolLane;
+    BeatMarkerComponent beatMarkers;
     EditedEnvelope editedEnvelope = tempoEnvelope;
     bool lastAudible = false;
     double referencePosition = -1.0;
     bool hasCrossfadeAtStart = false;
     bool hasCrossfadeAtEnd = false;
+    std::vector<BeatEntry> beatList;
+    juce::String structuredText;
+    // Guards the beat lines between painting, layout and the clip's change messages.
+    std::recursive_mutex gridLock;
 };

@@ -1,7 +1,8 @@
 #pragma once
 
-// A caller's list of positions that the position map rewrites in place (the mix editor's beat
-// and peak positions). The list's own search rule gives indexOf.
+// A caller's sorted list of source positions that the position map maps: set hands over the output
+// position of the element at an index, once for every place where the map plays it (the mix
+// editor's beat lines). The list's own search rule gives indexOf.
 class PositionList
 {
 public:

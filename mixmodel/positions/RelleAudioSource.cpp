@@ -302,8 +302,15 @@ void RelleAudioSource::mapPositionList(PositionList& list) const
         }
         else
         {
-            for (unsigned k = std::min(first, count == 0 ? 0 : count - 1); k > last && k < count; --k)
-                list.set(k, s.sourceStart - list.get(k) + s.outputStart);
+            // It plays the source positions in (source end, sourceStart], the highest first.
+            unsigned top = first;
+            while (top < count && list.get(top) <= s.sourceStart)
+                ++top;
+            unsigned bottom = last;
+            while (bottom < count && list.get(bottom) <= sourceEnd)
+                ++bottom;
+            for (unsigned k = top; k > bottom; --k)
+                list.set(k - 1, s.sourceStart - list.get(k - 1) + s.outputStart);
         }
     }
 }

@@ -54,7 +54,7 @@ public:
     std::vector<position_segment> getSegmentsOf(PositionProcessor* processor) const;
     // Every output position that plays the source position; an ignored stretch contributes 0.0.
     std::vector<double> findOutputPositions(double sourcePosition) const;
-    // Rewrites a list of source positions into output positions.
+    // Hands the list every output position of each of its source positions (an ignored stretch: 0.0).
     void mapPositionList(PositionList& list) const;
 
     // Audio thread: fills at most `capacity` chunks for `*wanted` output samples from `*position`

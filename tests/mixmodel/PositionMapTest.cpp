@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -148,6 +150,41 @@ TEST(PositionMap, BackwardPlayOverTheFirstSegmentIsOneChunk)
     EXPECT_EQ(played.chunks[0].count, 500u);
     EXPECT_DOUBLE_EQ(played.chunks[0].sourcePosition, 900.0);
     EXPECT_DOUBLE_EQ(played.position, 400.0);
+}
+
+// A sorted list of source positions that records each output position the map hands it.
+class RecordingPositions : public PositionList
+{
+public:
+    explicit RecordingPositions(std::vector<double> sorted) : positions(std::move(sorted)) {}
+
+    unsigned count() const override { return static_cast<unsigned>(positions.size()); }
+    unsigned indexOf(double value) const override
+    {
+        return static_cast<unsigned>(std::lower_bound(positions.begin(), positions.end(), value) - positions.begin());
+    }
+    double get(unsigned index) const override { return positions[index]; }
+    void set(unsigned index, double value) override { mapped.emplace_back(positions[index], value); }
+
+    std::vector<double> positions;
+    std::vector<std::pair<double, double>> mapped; // {source, output} in the order handed over
+};
+
+TEST(PositionMap, AListIsHandedEveryOutputPositionAndAReversedStretchOnlyThePositionsItPlays)
+{
+    Clip clip;
+    ReversalAudioProcess reverse;
+    placeSpan(reverse, 1000, 2000);
+    clip.map.addProcessor(&reverse);
+    // Output [0, 1000) plays source [0, 1000); output [1000, 1999) source 1000 down to 2, that is
+    // (1, 1000] backward; from output 1999 on source 1 onward. No listed position lies on an end.
+    RecordingPositions list({1.5, 500, 999.5, 1000.5, 1500});
+    clip.map.mapPositionList(list);
+    const std::vector<std::pair<double, double>> expected{
+        {1.5, 1.5},       {500, 500},       {999.5, 999.5},                                   // plain
+        {999.5, 1000.5},  {500, 1500},      {1.5, 1998.5},                                    // backward
+        {1.5, 1999.5},    {500, 2498},      {999.5, 2997.5}, {1000.5, 2998.5}, {1500, 3498}}; // after it
+    EXPECT_EQ(list.mapped, expected);
 }
 
 TEST(PositionMap, OutputPositionsOfASourcePositionIncludeZeroForAnIgnoredStretch)
