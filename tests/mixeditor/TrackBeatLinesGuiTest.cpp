@@ -1,6 +1,8 @@
-// A track block's beat lines on screen: a sox click track at 120 BPM in a mix layout of the test's
-// own window, zoomed to 20 pixels per beat, probed in the screenshot between the clicks.
+// A track block's beat lines on screen: sox click tracks at 120 BPM in a mix layout of the test's own
+// window, zoomed to 20 pixels per beat, probed in the screenshot between the clicks, and a track dragged
+// with the mouse onto a beat of the track before it.
 #include "foundation/holders/VantrelleHolder.h"
+#include "mixmodel/undo/JuceUndoManager.h"
 #include "tests/app/ProbeWindow.h"
 #include "tests/mixeditor/support/ClickTrack.h"
 #include "tests/mixeditor/support/LayoutSequencer.h"
@@ -49,6 +51,28 @@ protected:
         return x;
     }
 
+    // A clip of a click track of `beats` beats, each beat in its analysis, starting at `start`.
+    AudioClip& addClickClip(MixDocument& mix, const juce::String& name, int beats, double start)
+    {
+        tl::TrackMd track = makeTrack(name);
+        click_track::describe(track, soxFile(name + ".wav", 44100, click_track::synthArguments(beats)),
+                              click_track::everyBeat(beats));
+        auto* clip = new AudioClip();
+        clip->getLocalContext().setLibraryId(addTrack(track));
+        EXPECT_TRUE(clip->prepare(64, false));
+        clip->setStart(start, false, false, false);
+        mix.getTracks().addProcess(clip);
+        return *clip;
+    }
+
+    // Shows the document at 20 pixels per beat from the mix's start.
+    std::string showAt20PixelsPerBeat(std::unique_ptr<MixDocument> mix)
+    {
+        sequencer->setDocument(std::move(mix));
+        sequencer->setVisibleRange(0, sequencer->getWidthInPixels() / 20.0 * click_track::beatFrames);
+        return window.show();
+    }
+
     WindowTestProcess process;
     probe_window::DefaultLook look;
     probe_window::ProbeWindow window{"Beat lines probe", {100, 100, 900, 300}};
@@ -57,18 +81,9 @@ protected:
 
 TEST_F(TrackBeatLinesGui, At20PixelsPerBeatBeatsAreDrawnSolidAndHalfBeatsDimBetweenThem)
 {
-    constexpr int beats = 80; // longer than the view, so that the zoom is not cut at the mix's end
-    tl::TrackMd track = makeTrack("Click");
-    click_track::describe(track, soxFile("beatLinesClick.wav", 44100, click_track::synthArguments(beats)),
-                          click_track::everyBeat(beats));
     auto mix = std::make_unique<MixDocument>("");
-    auto* clip = new AudioClip();
-    clip->getLocalContext().setLibraryId(addTrack(track));
-    ASSERT_TRUE(clip->prepare(64, false));
-    mix->getTracks().addProcess(clip);
-    sequencer->setDocument(std::move(mix));
-    sequencer->setVisibleRange(0, sequencer->getWidthInPixels() / 20.0 * click_track::beatFrames);
-    const auto id = window.show();
+    addClickClip(*mix, "beatLinesClick", 80, 0.0); // longer than the view: the zoom is not cut at the mix's end
+    const auto id = showAt20PixelsPerBeat(std::move(mix));
 
     const probe_window::Screenshot screen(id);
     for (int k = 1; k <= 10; ++k)
@@ -80,5 +95,27 @@ TEST_F(TrackBeatLinesGui, At20PixelsPerBeatBeatsAreDrawnSolidAndHalfBeatsDimBetw
             << "half beat after beat " << k;
         EXPECT_TRUE(isGreyNear(screen.at(columnOf(beatAt) + 5, probeRow), bodyGrey)) << "between the lines";
     }
+}
+
+// The second track's title band is pressed and dragged left until its start lies 3 pixels after beat 12
+// of the first: the beat line within the 5-pixel snap distance takes the start, and one undo step puts
+// the track back where it was.
+TEST_F(TrackBeatLinesGui, ATrackDraggedNearABeatOfTheTrackBeforeItStartsOnThatBeatAndOneUndoPutsItBack)
+{
+    auto mix = std::make_unique<MixDocument>("");
+    addClickClip(*mix, "firstClick", 24, 0.0);
+    const double secondStart = 30 * click_track::beatFrames;
+    AudioClip& second = addClickClip(*mix, "secondClick", 40, secondStart);
+    const auto id = showAt20PixelsPerBeat(std::move(mix));
+
+    const double beat = 12 * click_track::beatFrames;
+    const int press = columnOf(secondStart) + 30;
+    const int release = press + (columnOf(beat) + 3 - columnOf(secondStart));
+    probe_window::dragInSteps(id, {press, 8}, {release, 8});
+
+    const double samplesPerPixel = click_track::beatFrames / 20.0;
+    EXPECT_NEAR(second.getVisibleStart(), beat, samplesPerPixel) << "snapped to the beat, not left 3 pixels after it";
+    JuceUndoManager::getInstance()->undo();
+    EXPECT_EQ(second.getVisibleStart(), secondStart);
 }
 } // namespace beat_lines_window
