@@ -1,5 +1,7 @@
 #include "libraryviews/tracks/TrackLibraryComponent.h"
 
+#include "exchange/sync/TrackLibrarySyncer.h"
+#include "exchange/trackops/TrackOperations.h"
 #include "foundation/dialogs/MessageBoxService.h"
 #include "foundation/holders/ITrackAnalyzerQueue.h"
 #include "foundation/files/ResourceFiles.h"
@@ -10,6 +12,7 @@
 #include "libraryviews/tracks/TrackFilterRules.h"
 #include "libraryviews/tracks/TrackPlayer.h"
 #include "libraryviews/tracks/TrackSortOrder.h"
+#include "musicdb/holders/RepositoryHolder.h"
 #include "musicdb/records/TrackColumns.h"
 
 #include <algorithm>
@@ -270,6 +273,17 @@ void TrackLibraryComponent::discIdsChanged()
 {
     setAvailabilityRule();
     refreshList();
+}
+
+bool TrackLibraryComponent::canDelete()
+{
+    if (!hasSelection())
+        return false;
+    // Neither service exists before its first use, and then it has nothing running.
+    if (auto* operations = TrackOperations::getInstanceWithoutCreating(); operations && operations->hasPendingJobs())
+        return false;
+    auto* syncer = TrackLibrarySyncer::getInstanceWithoutCreating();
+    return !(RepositoryHolder::hasDeviceRepository() && syncer && syncer->isSyncing());
 }
 
 std::vector<juce::int64> TrackLibraryComponent::getSelectedTrackIds()

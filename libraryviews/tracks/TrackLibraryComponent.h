@@ -9,14 +9,13 @@
 #include "musicdb/records/TrackMd.h"
 #include "musicdb/repository/MusicRepository.h"
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 
 class BasicTrackTable;
-struct TrackResultInbox;
 class DiscIdDictionary;
+struct TrackResultInbox;
 
 // The track tab of a library frame: which tracks of its library are listed and in which order (the
 // query with a sort column and direction, a search text, a filter of clicked values and the
@@ -93,6 +92,8 @@ public:
     void discIdsChanged();
 
     // Selection and files.
+    // A selection, no track files waiting for deletion, and no synchronisation with a connected device.
+    bool canDelete() override;
     std::vector<juce::int64> getSelectedTrackIds() override;
     bool hasSelection() override;
     void selectAll() override;

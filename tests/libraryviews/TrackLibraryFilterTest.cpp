@@ -62,6 +62,16 @@ TEST_F(TrackLibraryFilter, HidingUnavailableTracksKeepsTracksOfNoVolumeAndOfMoun
     EXPECT_EQ(view->getRows().size(), 6u);
 }
 
+TEST_F(TrackLibraryFilter, DeletingNeedsASelectedTrack)
+{
+    const auto id = addTrack("plain", "house", {}, 2);
+    auto view = makeComputerView(*repository);
+    EXPECT_FALSE(view->canDelete());
+    view->showTrack(id);
+    EXPECT_EQ(view->getSelectedTrackIds(), std::vector<juce::int64>{id});
+    EXPECT_TRUE(view->canDelete());
+}
+
 TEST_F(TrackLibraryFilter, DeviceViewHidesUnavailableTracksFromTheStart)
 {
     addTrack("plain", "house", {}, 2);
