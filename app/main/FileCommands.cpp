@@ -35,7 +35,9 @@ void onMixLibrary(void (IMixLibraryComponent::*operation)())
     ifPresent(computerMixLibrary(), [operation](IMixLibraryComponent& mixes) { (mixes.*operation)(); });
 }
 
-void onComputerTracks(void (IComputerTrackLibraryComponent::*operation)())
+// Interface is the view interface that declares the operation (a virtual base of the computer's).
+template <typename Interface>
+void onComputerTracks(void (Interface::*operation)())
 {
     ifPresent(VantrelleHolder::getComputerTrackLibraryComponent(),
               [operation](IComputerTrackLibraryComponent& tracks) { (tracks.*operation)(); });

@@ -38,7 +38,7 @@ public:
 };
 
 // The computer's track library view: the one entry for importing audio files.
-class IComputerTrackLibraryComponent : public ITrackLibraryComponent
+class IComputerTrackLibraryComponent : public virtual ITrackLibraryComponent
 {
 public:
     // Whether tracks whose files are missing are listed (the setting "showingUnavailableTracks2").
