@@ -88,6 +88,13 @@ TEST_F(TimelineEdits, EachEditUndoesToTheMixBeforeItAndRedoesToTheSameText)
              layout.removeTracksWithIds({clips[1]->getLibraryId()});
          },
          {0, 10}},
+        {"Delete removes the selection",
+         {{0, 10}, {10, 10}, {20, 10}},
+         [](ChannelLayoutComponent& layout, const std::vector<AudioClip*>&) {
+             layout.selectTracks({0, 2});
+             layout.keyPressed(juce::KeyPress(juce::KeyPress::deleteKey));
+         },
+         {0}},
         {"a row past the end puts the track after the last one",
          {{0, 10}, {10, 10}, {20, 10}},
          [](ChannelLayoutComponent& layout, const std::vector<AudioClip*>&) { layout.moveTrack(0, 7); },
