@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <tuple>
 
 namespace envelope_editor
 {
-using Points = EnvelopeEditorFixture::Points;
+using Points = EnvelopePoints;
 
 void expectPoints(const Points& actual, const Points& expected)
 {

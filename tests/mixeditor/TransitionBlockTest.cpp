@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 namespace transition_block
 {
 // Two clips, [0, 441000) and [400000, 900000), joined by a crossfade over their overlap.

@@ -15,6 +15,9 @@
 #include <utility>
 #include <vector>
 
+// An envelope's (position, value) points in order.
+using EnvelopePoints = std::vector<std::pair<double, double>>;
+
 // The editor's listener, recording each call as "started 1", "changed 1", "ended 1".
 class RecordingEditListener : public IEnvelopeEditListener
 {
@@ -45,7 +48,7 @@ private:
 class EnvelopeEditorFixture : public ::testing::Test
 {
 protected:
-    using Points = std::vector<std::pair<double, double>>;
+    using Points = EnvelopePoints;
 
     EnvelopeEditorFixture()
     {
