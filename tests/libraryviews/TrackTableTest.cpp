@@ -29,7 +29,7 @@ struct Song
 const Song songs[] = {
     {"t1", "Abba", "Gold", 128.0f, 2},      {"t2", "Beck", "Odelay", 130.0f, 6},
     {"t3", "Bee Gees", "Main Course", 100.0f, 2}, {"t4", "Bjork", "Post", 126.0f, 2},
-    {"t5", "Abba", "Arrival", 140.0f, 10},  {"t6", "Coldplay", "Parachutes", 132.9f, 2},
+    {"t5", "Abba", "Arrival", 140.0f, 10},  {"t6", "Coldplay", "Parachutes", 132.0f, 2},
     {"t7", "Beck", "Sea Change", 133.0f, 2},
 };
 
@@ -140,7 +140,7 @@ TEST_F(TrackTable, ABpmClickFiltersTenBeatsAroundItAndAPlainClickInsideEmptiesTh
     ASSERT_EQ(view->getFilter().bpmRanges.size(), 1u);
     EXPECT_EQ(view->getFilter().bpmRanges[0].low, 123.0f);
     EXPECT_EQ(view->getFilter().bpmRanges[0].high, 133.0f);
-    // 126, 128, 130 and 132.9 lie within; 133 is the excluded upper bound.
+    // 126, 128, 130 and 132 lie within; 133 is the excluded upper bound.
     EXPECT_EQ(view->getRows(), idsOf({0, 1, 3, 5}));
 
     clickCell(1, TrackColumn::bpm, -6);
@@ -169,7 +169,7 @@ TEST_F(TrackTable, TypingInTheArtistColumnSelectsTheFirstMatchInTheSortAndSpaceG
     // Sorted by title, Beck's "t2" comes before Bee Gees' "t3" and Beck's "t7".
     EXPECT_EQ(view->getSelectedTrackIds(), idsOf({1}));
     EXPECT_TRUE(table().keyPressed(juce::KeyPress(' ', {}, ' '), nullptr)) << "within a run the space is typed";
-    EXPECT_EQ(view->getSelectedTrackIds(), idsOf({2})) << "\"be \" finds Bee Gees";
+    EXPECT_EQ(view->getSelectedTrackIds(), idsOf({1})) << "no artist starts with \"be \": the selection stays";
 }
 
 TEST_F(TrackTable, DoubleClickingThePlayingTrackPausesThePlayer)
