@@ -6,6 +6,7 @@
 #include "musicdb/holders/RepositoryHolder.h"
 #include "tests/app/ProbeWindow.h"
 #include "tests/libraryviews/support/TrackViewFixture.h"
+#include "tests/support/RecordingMessageBoxes.h"
 #include "tests/support/WindowTestProcess.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,7 @@ protected:
 
     WindowTestProcess process;
     probe_window::DefaultLook look;
+    RecordingMessageBoxes boxes; // a track that fails to open would show a box
     TrackViewParts parts;
     probe_window::ProbeWindow window{"Track table probe", {40, 40, 900, 500}};
     std::unique_ptr<ComputerTrackLibraryComponent> view;
@@ -108,7 +110,7 @@ TEST_F(TrackTableGui, ClickingAnArtistPaintsItMagentaInTheFilteredRowsOnly)
     for (int row = 0; row < view->getRowCount(); ++row)
     {
         const auto artist = cellOf(TrackColumn::artist, row);
-        if (artist.getBottom() > listBox().getBottom())
+        if (artist.getBottom() > window.getLocalArea(&listBox(), listBox().getLocalBounds()).getBottom())
             break;
         EXPECT_TRUE(holdsMagenta(probe_window::coloursOf(file, onScreen(artist)))) << "row " << row;
         EXPECT_FALSE(holdsMagenta(probe_window::coloursOf(file, onScreen(cellOf(TrackColumn::title, row)))))
@@ -138,6 +140,7 @@ TEST_F(TrackTableGui, TypingBeAfterAClickBesideAnArtistAndReturnPlaysTheFirstBeA
         }
     EXPECT_EQ(recordOf(firstBe)->title, "song 0002");
     EXPECT_EQ(view->getSelectedTrackIds(), std::vector<juce::int64>{firstBe});
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().title;
     ASSERT_FALSE(parts.player.loads.empty());
     EXPECT_EQ(parts.player.loads.back(), firstBe);
 }
