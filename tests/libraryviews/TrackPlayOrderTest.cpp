@@ -1,3 +1,4 @@
+#include "musicdb/records/TrackColumns.h"
 #include "libraryviews/tracks/TrackPlayOrder.h"
 #include "tests/libraryviews/support/TrackViewFixture.h"
 #include "tests/musicdb/support/RepositoryFixture.h"
