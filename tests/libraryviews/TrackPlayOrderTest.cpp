@@ -1,5 +1,5 @@
-#include "musicdb/records/TrackColumns.h"
 #include "libraryviews/tracks/TrackPlayOrder.h"
+#include "musicdb/records/TrackColumns.h"
 #include "tests/libraryviews/support/TrackViewFixture.h"
 #include "tests/musicdb/support/RepositoryFixture.h"
 
