@@ -217,7 +217,7 @@ TEST_F(TrackTable, TheMenuOffersTheFileOnlyForOneTrackAndItsRatingReachesTheLibr
     menus.answers = {5}; // rating 4
     table().mouseUp(mouseEventAt(table().getTableListBox(), 100, 40, rightButton));
     EXPECT_EQ(itemIds(), (std::vector<int>{0, 7, 0, 9, 0, 10}));
-    EXPECT_EQ(tool("SELECT title, rating FROM tracks WHERE rating <> 0 ORDER BY title;"), "t1|4\nt2|4\n");
+    EXPECT_EQ(tool("SELECT title, rating FROM tracks WHERE rating <> 0 ORDER BY title;"), "t1|4\nt2|4");
     EXPECT_EQ(view->getSelectedTrackIds(), idsOf({0, 1})) << "the selection stays";
 }
 
