@@ -7,7 +7,7 @@
 #include "foundation/holders/VantrelleHolder.h"
 #include "foundation/settings/SettingsKeys.h"
 #include "foundation/settings/UserSettings.h"
-#include "libraryviews/tracks/BasicTrackTable.h"
+#include "libraryviews/tracks/TrackTableComponent.h"
 #include "musicdb/records/TrackColumns.h"
 #include "musicdb/records/TrackFlags.h"
 

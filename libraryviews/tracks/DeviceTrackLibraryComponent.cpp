@@ -4,7 +4,7 @@
 #include "exchange/trackops/MissingTracks.h"
 #include "foundation/settings/SettingsKeys.h"
 #include "foundation/settings/UserSettings.h"
-#include "libraryviews/tracks/BasicTrackTable.h"
+#include "libraryviews/tracks/TrackTableComponent.h"
 #include "libraryviews/tracks/DeviceTrackCopy.h"
 
 DeviceTrackLibraryComponent::DeviceTrackLibraryComponent(MusicRepository& repository, DiscIdDictionary& volumes,

@@ -8,10 +8,10 @@
 #include "foundation/osal/FileManagerReveal.h"
 #include "foundation/pool/WorkerPool.h"
 #include "libraryviews/tracks/AsyncTrackUpdator.h"
-#include "libraryviews/tracks/BasicTrackTable.h"
 #include "libraryviews/tracks/TrackFilterRules.h"
 #include "libraryviews/tracks/TrackPlayer.h"
 #include "libraryviews/tracks/TrackSortOrder.h"
+#include "libraryviews/tracks/TrackTableComponent.h"
 #include "musicdb/holders/RepositoryHolder.h"
 #include "musicdb/records/TrackColumns.h"
 
@@ -67,7 +67,7 @@ TrackLibraryComponent::~TrackLibraryComponent()
 
 void TrackLibraryComponent::createTable(const juce::String& tableName)
 {
-    table = std::make_unique<BasicTrackTable>(tableName, *this);
+    table = std::make_unique<TrackTableComponent>(tableName, *this);
     addAndMakeVisible(*table);
 }
 
@@ -88,18 +88,24 @@ std::vector<juce::int64> TrackLibraryComponent::runQuery()
 std::vector<juce::int64> TrackLibraryComponent::runQuery(MusicRepository& repository, QueryState& state,
                                                          bool& filterCleared)
 {
-    const auto order = trackSortOrder(state.sortColumn, state.sortDescending);
-    TrackQuery trackQuery;
-    trackQuery.sortColumns = order.keys;
-    trackQuery.descendingMask = order.descendingMask;
-    trackQuery.searchText = state.searchText;
-    trackQuery.filter = &state.filter;
+    const auto trackQuery = makeTrackQuery(state);
     auto ids = repository.queryTrackIds(trackQuery);
     filterCleared = ids.empty() && state.searchText.isEmpty() && hasFilterValues(state.filter);
     if (!filterCleared)
         return ids;
     dropFilterValues(state.filter);
     return repository.queryTrackIds(trackQuery);
+}
+
+TrackQuery TrackLibraryComponent::makeTrackQuery(const QueryState& state)
+{
+    const auto order = trackSortOrder(state.sortColumn, state.sortDescending);
+    TrackQuery trackQuery;
+    trackQuery.sortColumns = order.keys;
+    trackQuery.descendingMask = order.descendingMask;
+    trackQuery.searchText = state.searchText;
+    trackQuery.filter = &state.filter;
+    return trackQuery;
 }
 
 void TrackLibraryComponent::requery()
@@ -288,7 +294,8 @@ bool TrackLibraryComponent::canDelete()
 
 std::vector<juce::int64> TrackLibraryComponent::getSelectedTrackIds()
 {
-    return table ? table->getSelectedTrackIds() : std::vector<juce::int64>{};
+    // The ids stay while the list box has no selection (a refilter keeps them): no selection, no ids.
+    return hasSelection() ? table->getSelectedIds() : std::vector<juce::int64>{};
 }
 
 bool TrackLibraryComponent::hasSelection()
@@ -310,8 +317,10 @@ void TrackLibraryComponent::deselectAll()
 
 void TrackLibraryComponent::showTrack(juce::int64 trackId)
 {
-    if (table)
-        table->showTrack(trackId);
+    if (!table)
+        return;
+    table->setSelectedIds({trackId});
+    table->selectTracks(true, -1, -1);
 }
 
 void TrackLibraryComponent::revealSelectedTrackFile()

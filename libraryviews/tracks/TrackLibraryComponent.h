@@ -13,7 +13,7 @@
 #include <memory>
 #include <mutex>
 
-class BasicTrackTable;
+class TrackTableComponent;
 class DiscIdDictionary;
 struct TrackResultInbox;
 
@@ -46,13 +46,15 @@ public:
     // The view's table name ("Track" or "Device"); the subclass makes its table with it.
     void createTable(const juce::String& tableName);
     CustomTableListComponent* getTable() override;
-    BasicTrackTable* getTrackTable() { return table.get(); }
+    TrackTableComponent* getTrackTable() { return table.get(); }
 
     // Queries and refreshes.
     std::vector<juce::int64> runQuery();
     // The query of state on the library; a filter whose values empty the list without search text
     // is cleared in state (filterCleared) and the query runs again. Any thread.
     static std::vector<juce::int64> runQuery(MusicRepository& repository, QueryState& state, bool& filterCleared);
+    // The query of state: its sort keys and directions, search text and filter (valid while state is).
+    static TrackQuery makeTrackQuery(const QueryState& state);
     void requery();
     void refreshList();
     void refresh() override;
@@ -64,6 +66,7 @@ public:
     juce::String getSearchText() const { return query.searchText; }
     void clearSearch() override;
     void showUnanalysedTracks();
+    bool isShowingUnanalysedOnly() const { return unanalysedOnly; }
     void clearFilter();
     void pruneFilterValues();
     void libraryChanged();
@@ -147,7 +150,7 @@ private:
     // The newest re-sorting result waiting in the inbox, installed; the older ones are dropped.
     void applyNewestResult();
 
-    std::unique_ptr<BasicTrackTable> table;
+    std::unique_ptr<TrackTableComponent> table;
     std::function<void(const juce::String&)> frameDropHandler;
     std::mutex listLock;
     TrackPlayOrder playOrder;

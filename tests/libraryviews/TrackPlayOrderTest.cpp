@@ -1,4 +1,5 @@
 #include "libraryviews/tracks/TrackPlayOrder.h"
+#include "musicdb/records/TrackColumns.h"
 #include "tests/libraryviews/support/TrackViewFixture.h"
 #include "tests/musicdb/support/RepositoryFixture.h"
 
