@@ -13,7 +13,6 @@
 
 namespace
 {
-constexpr juce::int64 dateBucketLength = 51000000; // the filter's date-added buckets
 const juce::Colour playingColour(0xffffffff);
 const juce::Colour unanalysedColour(0xff808080);
 const juce::Colour filterValueColour(0xffff00ff);

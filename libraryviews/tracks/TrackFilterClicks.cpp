@@ -88,7 +88,7 @@ bool toggleClickedValue(TrackFilter& target, const tl::TrackMd& record, int trac
     case bit_rate: toggleNumber(target.bitRates, record.bit_rate, ctrlHeld); break;
     case rating: toggleNumber(target.ratings, record.rating, ctrlHeld); break;
     case date_added:
-        toggleNumber(target.dates, record.date_added - record.date_added % dateBucketSize, ctrlHeld);
+        toggleNumber(target.dates, record.date_added - record.date_added % dateBucketLength, ctrlHeld);
         break;
     case bpm: toggleBpm(target.bpmRanges, record.bpm, ctrlHeld); break;
     default: return false;

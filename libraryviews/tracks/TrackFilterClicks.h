@@ -12,8 +12,6 @@
 //         toggleClickedValue(ctrl ? pending : filter, record, trackColumn, ctrl);
 //     ...on Ctrl's release: appendFilterValues(filter, pending); pending = {};
 
-// The width of the date-added buckets that a click selects, in the column's units.
-inline constexpr juce::int64 dateBucketSize = 51000000;
 // Half the width of the tempo range that a click on a BPM selects.
 inline constexpr float clickedBpmReach = 5.0f;
 

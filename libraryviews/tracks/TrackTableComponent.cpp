@@ -167,9 +167,10 @@ void TrackTableComponent::paintCell(juce::Graphics& g, int row, int columnId, in
     CustomTableListComponent::paintCell(g, row, columnId, width, height, selected || playing);
     if (trackId < 0)
         return;
-    const auto& record = recordCache[trackId];
-    if (!record)
+    const auto cached = recordCache.find(trackId);
+    if (cached == recordCache.end() || !cached->second)
         return;
+    const auto& record = cached->second;
     const bool hot = columnId == hoveredColumn && row == hoveredRow && !library.isShowingUnanalysedOnly();
     paintTrackCell(g, record, record->cue_point, effectiveFilter, hot, playing,
                    trackId == library.getCurrentTrackId(), columnId, width, height, 0);
@@ -260,19 +261,22 @@ int TrackTableComponent::getColumnAutoSizeWidth(int columnId)
 
 void TrackTableComponent::selectedRowsChanged(int)
 {
-    const auto selected = getTableListBox().getSelectedRows();
-    if (selected.isEmpty())
+    if (getTableListBox().getNumSelectedRows() == 0)
         return;
-    const auto rows = library.getRows();
-    selectedIds.clear();
-    for (int index = 0; index < selected.getNumRanges(); ++index)
-    {
-        const auto range = selected.getRange(index);
-        for (int row = range.getStart(); row < range.getEnd() && size_t(row) < rows.size(); ++row)
-            selectedIds.push_back(rows[size_t(row)]);
-    }
+    selectedIds = idsOfSelectedRows();
     if (auto* window = VantrelleHolder::getVantrelleComponent())
         window->menuItemsChanged();
+}
+
+std::vector<juce::int64> TrackTableComponent::idsOfSelectedRows()
+{
+    const auto rows = library.getRows();
+    const auto selected = getTableListBox().getSelectedRows();
+    std::vector<juce::int64> ids;
+    for (int index = 0; index < selected.size(); ++index)
+        if (const auto row = size_t(selected[index]); row < rows.size())
+            ids.push_back(rows[row]);
+    return ids;
 }
 
 void TrackTableComponent::deleteKeyPressed(int)
@@ -295,13 +299,7 @@ juce::var TrackTableComponent::getDragSourceDescription(const juce::SparseSet<in
 {
     if (!dragEnabled)
         return juce::String();
-    const auto rows = library.getRows();
-    const auto selected = getTableListBox().getSelectedRows();
-    std::vector<juce::int64> ids;
-    for (int index = 0; index < selected.size(); ++index)
-        if (const auto row = size_t(selected[index]); row < rows.size())
-            ids.push_back(rows[row]);
-    return makeTracksDragDescription(&library.getRepository(), ids);
+    return makeTracksDragDescription(&library.getRepository(), idsOfSelectedRows());
 }
 
 void TrackTableComponent::createColumns()

@@ -83,7 +83,8 @@ private:
     void applyPendingFilter();
     void showContextMenu(const juce::MouseEvent& e);
     void runMenuItem(int itemId, const std::vector<juce::int64>& ids);
-    void setRating(const std::vector<juce::int64>& ids, int rating);
+    // The track ids of the list box's selected rows, in row order.
+    std::vector<juce::int64> idsOfSelectedRows();
     // Asks for missing files (opening each as a clip) and plays the first id when all were found.
     void playFirstOf(std::vector<juce::int64> ids);
     void pausePlayer();

@@ -3,6 +3,7 @@
 #include "musicdb/collation/Collator.h"
 #include "musicdb/collation/KeyNames.h"
 #include "musicdb/collation/TitleText.h"
+#include "musicdb/records/TrackFilter.h"
 
 #include <sqlite3.h>
 
@@ -10,8 +11,6 @@
 
 namespace
 {
-constexpr sqlite3_int64 dateBucketLength = 51000000; // 14 h 10 min in milliseconds
-
 void loadCollation(sqlite3_context* context, int, sqlite3_value** args)
 {
     const auto* locale = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));

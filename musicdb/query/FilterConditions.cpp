@@ -5,8 +5,6 @@
 
 namespace
 {
-constexpr juce::int64 dateBucketLength = 51000000;
-
 juce::String wrapForFamily(const juce::String& item, ConditionFamily family)
 {
     switch (family)

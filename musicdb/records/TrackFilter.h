@@ -13,13 +13,17 @@ struct BpmRange
     std::intptr_t tag = 0;
 };
 
+// The length of the date-added buckets that date filters select and tables highlight together, in
+// milliseconds (14 h 10 min).
+inline constexpr juce::int64 dateBucketLength = 51000000;
+
 // Criteria of one track query; an empty list or field restricts nothing.
 struct TrackFilter
 {
     std::vector<BpmRange> bpmRanges;
     juce::StringArray labels, genres, artists, albums, discIds, keys, formats, remixers;
     std::vector<int> ratings, bitRates, years;
-    std::vector<juce::int64> dates; // each selects the date bucket that holds it
+    std::vector<juce::int64> dates; // each selects the date bucket (dateBucketLength) that holds it
     std::vector<juce::int64> mixIds, caseIds;
     juce::String location;
     juce::int64 requiredFlags = 0; // tracks whose track_flags share a bit with it

@@ -43,7 +43,7 @@ TEST(TrackFilterClicks, NumbersDateBucketsKeysAndTemposGoToTheirOwnLists)
     track.year = 1999;
     track.rating = 4;
     track.bit_rate = 320;
-    track.date_added = 3 * dateBucketSize + 12345;
+    track.date_added = 3 * dateBucketLength + 12345;
     track.key = "a";
     track.bpm = 128.0f;
     TrackFilter filter;
@@ -54,7 +54,7 @@ TEST(TrackFilterClicks, NumbersDateBucketsKeysAndTemposGoToTheirOwnLists)
     EXPECT_EQ(filter.years, std::vector<int>{1999});
     EXPECT_EQ(filter.ratings, std::vector<int>{4});
     EXPECT_EQ(filter.bitRates, std::vector<int>{320});
-    EXPECT_EQ(filter.dates, std::vector<juce::int64>{3 * dateBucketSize});
+    EXPECT_EQ(filter.dates, std::vector<juce::int64>{3 * dateBucketLength});
     EXPECT_EQ(filter.keys, juce::StringArray("Am"));
     ASSERT_EQ(filter.bpmRanges.size(), 1u);
     EXPECT_EQ(filter.bpmRanges[0].low, 123.0f);
