@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <thread>
 
 namespace
@@ -207,18 +208,23 @@ TEST(WorkerPoolThreads, RemovingWithoutInterruptGivesUpWaitingAfterTheTimeout)
 
 TEST(WorkerPoolThreads, WaitingForTheFirstJobEndsWhenItEndsNotTheOthers)
 {
-    workers::WorkerPool pool(1, 10s);
+    // Two threads, so both jobs run together and the first stays the oldest until it is released,
+    // whenever the waiter happens to look.
+    workers::WorkerPool pool(2, 10s);
     Gate first, second;
     pool.addJob(first.job(), true);
     pool.addJob(second.job(), true);
     ASSERT_TRUE(first.entered.wait(5000));
-    EXPECT_FALSE(pool.waitForFirstJobToFinish(20ms));
-    first.released.signal();
-    EXPECT_TRUE(pool.waitForFirstJobToFinish(5000ms));
     ASSERT_TRUE(second.entered.wait(5000));
-    EXPECT_EQ(pool.getNumJobs(), 1) << "the second job still runs";
+    EXPECT_FALSE(pool.waitForFirstJobToFinish(20ms));
+
+    auto waiter = std::async(std::launch::async, [&] { return pool.waitForFirstJobToFinish(5000ms); });
     second.released.signal();
-    EXPECT_TRUE(pool.waitForFirstJobToFinish(5000ms));
+    EXPECT_TRUE(eventually([&] { return pool.getNumJobs() == 1; }));
+    EXPECT_EQ(waiter.wait_for(50ms), std::future_status::timeout) << "the second job's end ended the wait";
+    first.released.signal();
+    EXPECT_TRUE(waiter.get());
+    EXPECT_EQ(pool.getNumJobs(), 0);
     EXPECT_TRUE(pool.waitForFirstJobToFinish(0ms)) << "an empty pool has nothing to wait for";
 }
 
