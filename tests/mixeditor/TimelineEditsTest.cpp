@@ -77,7 +77,7 @@ TEST_F(TimelineEdits, EachEditUndoesToTheMixBeforeItAndRedoesToTheSameText)
         {"a track wholly inside another leaves the rest in place", {{0, 30}, {5, 5}, {25, 15}}, removeClip(1), {0, 25}},
         {"the first track's followers close its gap but the 2 s overlap", {{0, 10}, {8, 10}, {16, 10}}, removeClip(0),
          {0, 8}},
-        {"followers never move before 0", {{2, 10}, {2, 3}, {12, 5}}, removeClip(0), {0, 10}},
+        {"followers never move before 0; two tracks starting together keep their order", {{2, 10}, {2, 3}, {12, 5}}, removeClip(0), {0, 10}},
         {"no ids remove every track",
          {{0, 10}, {8, 10}},
          [](ChannelLayoutComponent& layout, const std::vector<AudioClip*>&) { layout.removeTracksWithIds({}); },
