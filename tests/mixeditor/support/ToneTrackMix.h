@@ -13,10 +13,11 @@ struct ToneSpan
 {
     double start;
     int length;
+    int hertz = 440;
 };
 
 // Adds to a fixture over a current library (a ClipLibrary) mixes of clips of library tracks that
-// hold 440 Hz tones made by sox at 44100 Hz.
+// hold sine tones (440 Hz unless the span says) made by sox at 44100 Hz.
 template <class Base>
 class WithToneTracks : public Base
 {
@@ -34,7 +35,7 @@ protected:
         for (const ToneSpan& span : spans)
         {
             auto* clip = new AudioClip();
-            this->loadClip(*clip, toneFile(span.length));
+            this->loadClip(*clip, toneFile(span.length, span.hertz));
             clip->setStart(span.start * second, false, false, false);
             mix->getTracks().addProcess(clip);
         }
@@ -51,10 +52,10 @@ protected:
 
 private:
     juce::String nextName() { return "tone" + juce::String(toneCount++) + ".wav"; }
-    juce::String toneFile(int length)
+    juce::String toneFile(int length, int hertz = 440)
     {
         const juce::String name = nextName();
-        return Base::soxFile(name, 44100, {std::to_string(length), "sine", "440"});
+        return Base::soxFile(name, 44100, {std::to_string(length), "sine", std::to_string(hertz)});
     }
 
     int toneCount = 0;
