@@ -4,6 +4,7 @@
 #include "foundation/holders/VantrelleHolder.h"
 #include "mixeditor/sequencer/MixSequencerComponent.h"
 #include "mixeditor/timeline/ChannelLayoutComponent.h"
+#include "tests/mixeditor/support/DeferredDeletions.h"
 #include "tests/mixeditor/support/SequencerClips.h"
 #include "tests/mixeditor/support/ToneTrackMix.h"
 #include "tests/support/RecordingMessageBoxes.h"
@@ -24,6 +25,7 @@ protected:
     }
     ~MixSequencer() override
     {
+        runDeferredDeletions();
         if (auto* holder = VantrelleHolder::getInstance())
             holder->setMixSequencerComponent(nullptr);
     }

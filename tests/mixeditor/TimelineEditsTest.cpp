@@ -4,6 +4,7 @@
 #include "mixeditor/timeline/AddTrackMessage.h"
 #include "mixmodel/transitions/TransitionAudioProcess.h"
 #include "mixmodel/undo/JuceUndoManager.h"
+#include "tests/mixeditor/support/DeferredDeletions.h"
 #include "tests/mixeditor/support/ToneTrackMix.h"
 #include "tests/mixeditor/support/TrackBlockFixture.h"
 
@@ -21,6 +22,7 @@ class TimelineEdits : public WithToneTracks<TrackBlockFixture>
 {
 protected:
     TimelineEdits() { undo().clearUndoHistory(); }
+    ~TimelineEdits() override { runDeferredDeletions(); }
 
     static JuceUndoManager& undo() { return *JuceUndoManager::getInstance(); }
 
