@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class SequencerComponent;
@@ -36,6 +37,7 @@ class ChannelLayoutComponent : public BlockLayout,
                                public juce::LassoSource<PositionedComponent*>,
                                public AudioClipPlayStatus,
                                public juce::ComponentListener,
+                               public juce::MessageListener,
                                public SequencerChannelLayout
 {
 public:
@@ -101,11 +103,26 @@ public:
     PositionedComponent* createBlockFromDescription(const juce::String& description);
     void insertBlockEvent(PositionedComponent* block, ChannelComponent* lane);
 
-    // Edits that the undo steps reach the layout through.
+    // Edits that the undo steps reach the layout through. Every edit of the document's events holds
+    // the document's lock throughout, so that a copy or a save never sees half an edit.
     bool addComponentForEvent(PositionedEvent* event, PositionedEvent* parent) override;
     bool removeComponent(IPositionedComponent* item, bool deleteBlock) override;
     bool removeComponentAt(int index, bool deleteBlock) override;
     void moveComponentTo(IPositionedComponent* item, double position) override;
+    // Puts a detached track block back at the position, moving what starts there right by its length.
+    void insertTrackBlockAt(PositionedComponent* block, double position);
+    // Removal of each kind of block with its event as undo steps; a track's followers close its gap.
+    void removeTrackBlock(PositionedComponent* block, bool deleteBlock);
+    void removeTransitionBlock(PositionedComponent* block, bool deleteBlock);
+    void removeToolBlock(PositionedComponent* block, bool deleteBlock);
+    // Bulk removals of track blocks (rows in start order; ids of library tracks, every track when
+    // empty), each ending its undo transaction.
+    void removeTracksAt(const std::vector<int>& rows);
+    void removeTracksWithIds(const std::vector<std::int64_t>& trackIds);
+    // Moves the track block at fromRow before the one at toRow (after the last past the end); true.
+    bool moveTrack(int fromRow, int toRow);
+    // An AddTrackMessage appends its track at the end of the mix.
+    void handleMessage(const juce::Message& message) override;
 
     // The drag engine as blocks and keys reach it: the press fixes the bounds, the snap points and
     // the followers; each step moves, slips or trims the block by its drag mode (dx: pixels from the
@@ -134,6 +151,8 @@ public:
     // Moves every entry's event by shift as one undo step.
     void shiftEventsUndoable(std::vector<MoveEntry>& entries, double shift, bool notify);
     void shiftEntries(std::vector<MoveEntry>& entries, double shift, bool notify);
+    // The shift, raised where needed so that no entry starts before 0.
+    static double clampMoveToTimelineStart(const std::vector<MoveEntry>& entries, double shift);
 
     // Block housekeeping.
     void bringTypeToFrontOnAllLanes(int type) override;
@@ -179,6 +198,11 @@ private:
     std::vector<TransitionDeckBlock*> transitionBlocks();
     void updateLaneBlocks();
     void moveSelectionByKey(double step);
+    // The document's lock for the length of an edit (none while no document is shown).
+    std::unique_lock<std::recursive_mutex> lockDocumentForEdit();
+    void appendTrack(const juce::String& description);
+    // After blocks came or went: no glide, decks again, every block of lane 1 placed again.
+    void refreshAfterBlockChange();
     // Whether the layout drags the block at all: with a document, and in the player view cue blocks only.
     bool takesDrag(PositionedComponent* block);
     // Only the block, or (with Ctrl) the block added to the selection.
@@ -216,6 +240,7 @@ private:
     std::vector<MoveEntry> moveEntries;
     bool dragMoved = false;
     bool previewMarkersShown = false;
+    bool inNestedRemoval = false; // a removal inside another leaves the refresh to the outer one
     vexolin::audioengine::AudioProcessContainer noClips; // the clip container while no document is shown
     lite::signals::ScopedConnection globalParameterConnection;
     lite::signals::ScopedConnection peakDataConnection;

@@ -111,6 +111,7 @@ void ChannelLayoutComponent::shiftEventsUndoable(std::vector<MoveEntry>& entries
     JuceUndoManager& undo = *JuceUndoManager::getInstance();
     if (undo.isPerformingUndoRedo())
         return;
+    const auto edit = lockDocumentForEdit();
     const auto events = eventsOf(entries);
     undo.perform(new SetStartPosUndoableAction(events, StatePositionedEventUndoableAction::beforeEdit, notify), {},
                  false);
@@ -119,10 +120,23 @@ void ChannelLayoutComponent::shiftEventsUndoable(std::vector<MoveEntry>& entries
                  false);
 }
 
+double ChannelLayoutComponent::clampMoveToTimelineStart(const std::vector<MoveEntry>& entries, double shift)
+{
+    for (const MoveEntry& entry : entries)
+        if (entry.start + shift < 0.0)
+            shift = -entry.start;
+    return shift;
+}
+
 void ChannelLayoutComponent::shiftEntries(std::vector<MoveEntry>& entries, double shift, bool notify)
 {
     for (MoveEntry& entry : entries)
         entry.event->setStart(entry.start + shift, false, false, notify);
+}
+
+std::unique_lock<std::recursive_mutex> ChannelLayoutComponent::lockDocumentForEdit()
+{
+    return document != nullptr ? std::unique_lock(document->getLock()) : std::unique_lock<std::recursive_mutex>();
 }
 
 // --- Drops ---
@@ -151,26 +165,8 @@ void ChannelLayoutComponent::insertBlockEvent(PositionedComponent* block, Channe
     auto* clip = dynamic_cast<AudioClip*>(block->getPositionedEvent());
     if (block->getType() != IPositionedComponent::trackItem || clip == nullptr)
         return; // transitions and tools come with their blocks
+    const auto edit = lockDocumentForEdit();
     getClipContainer().addProcess(clip); // under the clip lock; a clip already there is ignored
     trackChanged.emit(clip->getLibraryId(), true);
     layoutChanged.emit();
 }
-
-// --- Edits of the timeline that the undo steps call back into ---
-
-bool ChannelLayoutComponent::addComponentForEvent(PositionedEvent*, PositionedEvent*)
-{
-    return false; // re-creating blocks for restored events comes with the timeline edits
-}
-
-bool ChannelLayoutComponent::removeComponent(IPositionedComponent*, bool)
-{
-    return false; // removing blocks with their events comes with the timeline edits
-}
-
-bool ChannelLayoutComponent::removeComponentAt(int, bool)
-{
-    return false;
-}
-
-void ChannelLayoutComponent::moveComponentTo(IPositionedComponent*, double) {}

@@ -6,5 +6,9 @@ bool startsEarlier(vexolin::audioengine::AudioProcess* a, vexolin::audioengine::
 {
     auto* first = dynamic_cast<PositionedEvent*>(a);
     auto* second = dynamic_cast<PositionedEvent*>(b);
-    return first != nullptr && second != nullptr && first->getVisibleStart() < second->getVisibleStart();
+    if (first == nullptr || second == nullptr)
+        return false;
+    if (first->getVisibleStart() != second->getVisibleStart())
+        return first->getVisibleStart() < second->getVisibleStart();
+    return first->getVisibleLength() > second->getVisibleLength();
 }

@@ -4,6 +4,7 @@
 #include "mixmodel/undo/JuceUndoManager.h"
 #include "tests/mixeditor/support/MouseEvents.h"
 #include "tests/mixeditor/support/TrackBlockFixture.h"
+#include "tests/support/RecordingMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -80,14 +81,22 @@ protected:
     juce::DragAndDropTarget::SourceDetails dragOf(const std::vector<int>& seconds, double at,
                                                   const juce::String& source = "computer")
     {
-        juce::XmlElement tracks("tracks");
-        tracks.setAttribute("source", source);
+        std::vector<juce::int64> ids;
         for (const int length : seconds)
         {
-            const juce::String name = "drag" + juce::String(tracks.getNumChildElements()) + ".wav";
-            const juce::int64 id = addTrackAt(name, soxFile(name, 44100, {std::to_string(length), "sine", "440"}));
-            tracks.createNewChildElement("track")->setAttribute("localID", juce::String(id));
+            const juce::String name = "drag" + juce::String(ids.size()) + ".wav";
+            ids.push_back(addTrackAt(name, soxFile(name, 44100, {std::to_string(length), "sine", "440"})));
         }
+        return dragOfIds(ids, at, source);
+    }
+
+    juce::DragAndDropTarget::SourceDetails dragOfIds(const std::vector<juce::int64>& ids, double at,
+                                                     const juce::String& source = "computer")
+    {
+        juce::XmlElement tracks("tracks");
+        tracks.setAttribute("source", source);
+        for (const juce::int64 id : ids)
+            tracks.createNewChildElement("track")->setAttribute("localID", juce::String(id));
         const juce::String description = tracks.toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
         return {description, nullptr, {sequencer->positionToPixel(at * second), 40}};
     }
@@ -174,6 +183,24 @@ TEST_F(LaneDrop, ADropKeepsThePreviewsThatFitAndTakesAwayOneWhereThreeTracksWoul
     EXPECT_EQ(kept[2], previews[3]) << "the second preview stays";
     EXPECT_EQ(layout.getNumClips(), 3);
     EXPECT_TRUE(JuceUndoManager::getInstance()->canUndo()) << "the kept block's creation is one undo step";
+}
+
+TEST_F(LaneDrop, ATrackThatCannotBeOpenedWarnsAtTheDropAndChangesNothing)
+{
+    RecordingMessageBoxes boxes;
+    ChannelComponent& lane = showLane({{0, 2 * second}});
+    const juce::int64 missing = addTrackAt("gone", homeFile("gone.wav").getFullPathName());
+    const auto details = dragOfIds({missing}, 4.0);
+    ASSERT_TRUE(lane.isInterestedInDragSource(details));
+
+    lane.itemDragEnter(details);
+    EXPECT_EQ(laneEvents().size(), 1u) << "no preview";
+    lane.itemDropped(details);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, juce::translate("missing_or_corupt_audio_file_title"));
+    EXPECT_EQ(boxes.shown[0].message, juce::translate("missing_or_corupt_audio_file_message"));
+    EXPECT_EQ(layout.getNumClips(), 1);
+    EXPECT_FALSE(JuceUndoManager::getInstance()->canUndo());
 }
 
 // Plain blocks of marker events on a tool lane inside a track block on lane 1.

@@ -1,8 +1,6 @@
 // The channel layout over real clips and transitions in a sequencer on the mix stream: installing
 // documents, the decks, the clip queries, the signals, the keys and the play status.
-#include "audioengine/graph/TimedGarbageCollector.h"
 #include "foundation/holders/VantrelleHolder.h"
-#include "foundation/timers/TimerQueue.h"
 #include "mixeditor/blocks/TrackComponent.h"
 #include "mixeditor/timeline/PositionedComponentContainer.h"
 #include "mixeditor/timeline/TransitionDeckBlock.h"
@@ -10,15 +8,13 @@
 #include "mixmodel/transitions/TransitionAudioProcess.h"
 #include "mixmodel/undo/JuceUndoManager.h"
 #include "tests/audioengine/playback/PlaybackFixtures.h"
+#include "tests/mixeditor/support/DeferredDeletions.h"
 #include "tests/mixeditor/support/LayoutSequencer.h"
 #include "tests/mixeditor/support/SequencerClips.h"
 #include "tests/mixmodel/support/MixDocumentSample.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
 
 namespace channel_layout
 {
@@ -210,8 +206,7 @@ TEST_F(ChannelLayout, InstallingMakesTrackBlocksInStartOrderAndTakesOutATransiti
     EXPECT_EQ(shown.getTransitions().getProcessCount(), 2);
     EXPECT_TRUE(PositionedComponentContainer::getInstance()->getComponentsForEvent(&stray).empty());
     EXPECT_FALSE(strayDeleted) << "freed only once the audio thread cannot be inside it";
-    std::this_thread::sleep_for(std::chrono::milliseconds(vexolin::audioengine::TimedGarbageCollector::delayMilliseconds + 50));
-    timing::TimerQueue::instance().callPendingTimersSynchronously();
+    runDeferredDeletions();
     EXPECT_TRUE(strayDeleted);
 }
 
