@@ -86,9 +86,11 @@ void TransitionComponent::storeAnchorPosition()
         anchorSourcePosition = clip->localToSource(transition.getVisibleStart() - clip->getStart());
 }
 
+// The re-timed clip may no longer overlap the transition, so the anchor is the clip of the track
+// block the transition block sits in, overlapping or not.
 void TransitionComponent::applyAnchorPosition()
 {
-    AudioClip* clip = clipOf(getContainingTrackComponent());
+    AudioClip* clip = clipOf(getOwner());
     if (clip == nullptr)
         return;
     auto& undo = *JuceUndoManager::getInstance();

@@ -56,6 +56,7 @@ protected:
         block.addAndMakeVisible(editor);
         editor.setRange(0, 1000);
         editor.setBounds(0, 0, 201, 101);
+        editor.setEnvelope(transition.getFadeEnvelope(false)); // the fade exists once the transition is prepared
         layout.select({&block});
     }
 
@@ -70,7 +71,7 @@ protected:
     PositionedComponent block{"fade", &layout, &transition, juce::Colours::red, IPositionedComponent::transitionItem,
                               false};
     SilentListener listener;
-    EnvelopeComponent editor{listener, transition.getFadeEnvelope(false), juce::Colours::red, false, 1.0};
+    EnvelopeComponent editor{listener, nullptr, juce::Colours::red, false, 1.0};
 };
 
 TEST_F(EnvelopeEditorGui, ANodeDraggedDownLeavesThePointerOnTheCurve)

@@ -12,6 +12,7 @@
 #include "tests/audioengine/playback/PlaybackFixtures.h"
 #include "tests/mixeditor/support/LayoutSequencer.h"
 #include "tests/mixmodel/support/MixDocumentSample.h"
+#include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -99,15 +100,20 @@ TEST_F(TransitionBlocks, TwinsSitInBothTracksAndEachEditsItsOwnDecksFade)
 TEST_F(TransitionBlocks, SelectingOneTwinSelectsBothAndShowsBothFadeEditorsWhileSelected)
 {
     const auto blocks = blocksOf(installCrossfade());
+    // The layout broadcasts its selection asynchronously.
+    const auto selectAndWait = [&](const std::vector<PositionedComponent*>& chosen, bool selected) {
+        layout.selectBlocks(chosen);
+        runMessagesUntil([&] { return blocks.front()->isSelected() == selected; }, 2000);
+    };
     for (TransitionComponent* chosen : blocks)
     {
-        layout.selectBlocks({chosen});
+        selectAndWait({chosen}, true);
         for (TransitionComponent* block : blocks)
         {
             EXPECT_TRUE(block->isSelected());
             EXPECT_TRUE(block->getEnvelopeEditor().isVisible());
         }
-        layout.selectBlocks({});
+        selectAndWait({}, false);
         for (TransitionComponent* block : blocks)
         {
             EXPECT_FALSE(block->isSelected());
