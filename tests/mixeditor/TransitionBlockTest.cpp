@@ -1,7 +1,9 @@
 // Transition blocks in a real mix layout: the twins in the two track blocks of a crossfade, their
 // fade editors, their menu and the anchor that keeps a crossfade over the same source audio.
+#include "audioengine/buffers/AudioProcessBuffer.h"
 #include "audioengine/graph/EngineGlobals.h"
 #include "foundation/holders/VantrelleHolder.h"
+#include "mixeditor/sequencer/ScreenPositionConverter.h"
 #include "mixeditor/timeline/PositionedComponentContainer.h"
 #include "mixeditor/timeline/TransitionComponent.h"
 #include "mixeditor/timeline/TransitionEnvelopeComponent.h"
@@ -10,12 +12,14 @@
 #include "mixmodel/transitions/TransitionAudioProcess.h"
 #include "mixmodel/undo/JuceUndoManager.h"
 #include "tests/audioengine/playback/PlaybackFixtures.h"
+#include "tests/mixeditor/support/EnvelopeEditorFixture.h"
 #include "tests/mixeditor/support/LayoutSequencer.h"
 #include "tests/mixmodel/support/MixDocumentSample.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -187,19 +191,141 @@ TEST_F(TransitionBlocks, AfterATempoChangeTheAnchorPutsTheCrossfadeBackOverTheSa
     EXPECT_FALSE(undo.canUndo());
 }
 
-TEST_F(TransitionBlocks, TheWaveUnderACrossfadeIsDrawnInRed)
+// The values of an envelope's points in order.
+std::vector<double> valuesOf(Envelope& envelope)
+{
+    std::vector<double> values;
+    for (int i = 0; i < envelope.getNumPoints(); ++i)
+    {
+        double position = 0.0, value = 0.0;
+        envelope.getPoint(i, position, value);
+        values.push_back(value);
+    }
+    return values;
+}
+
+// A press on the fade line that moves it a little and is let go at once, long before the press
+// settles, is still a whole edit: the layout scrolls again and the change is one undo step.
+TEST_F(TransitionBlocks, AQuickPressOnTheFadeEndsItsEditAndLetsTheLayoutScrollAgain)
 {
     TransitionAudioProcess& transition = installCrossfade();
+    transition.clearPoints();
+    transition.addPoint(0, 0.2, false);
+    transition.addPoint(transition.getVisibleLength(), 0.8, false);
+    EnvelopeComponent& fade = blockInTrackOf(transition, *first).getEnvelopeEditor();
+    ASSERT_NE(fade.getEnvelope(), nullptr);
+    fade.resized(); // nodes for the new points
+    ASSERT_TRUE(fade.getMapping().isUsable());
+    const std::vector<double> before = valuesOf(*fade.getEnvelope());
+    const juce::Point<int> at{fade.getWidth() / 2, fade.getHeight() / 2};
+    const juce::Point<int> movedTo = at + juce::Point<int>(1, -5);
+    fade.mouseDown(leftMouseEvent(fade, at, at));
+    EXPECT_TRUE(layout.isEditInProgress());
+    fade.mouseDrag(leftMouseEvent(fade, at, movedTo));
+    fade.mouseUp(leftMouseEvent(fade, at, movedTo));
+    EXPECT_FALSE(layout.isEditInProgress());
+    EXPECT_FALSE(fade.isEditing());
+    EXPECT_NE(valuesOf(*fade.getEnvelope()), before);
+    ASSERT_TRUE(undo.undo());
+    EXPECT_EQ(valuesOf(*fade.getEnvelope()), before);
+    EXPECT_FALSE(undo.canUndo());
+}
+
+// The gain that each deck of the transition plays at the mix position, once the level has settled
+// (the level moves towards a new value by a limited slope), with 1.0 fed to both decks.
+std::pair<float, float> settledDeckGainsAt(TransitionAudioProcess& transition, double position)
+{
+    vexolin::audioengine::AudioProcessBuffer decks[2]{{2, 64}, {2, 64}};
+    vexolin::audioengine::AudioProcessBuffer* buffers[2] = {&decks[0], &decks[1]};
+    for (int block = 0; block < 400; ++block)
+    {
+        for (auto& deck : decks)
+        {
+            for (int c = 0; c < 2; ++c)
+                std::fill_n(deck.channels[c], 64, 1.0f);
+            deck.validLength = 64;
+            deck.silent = false;
+            deck.position = position;
+        }
+        transition.render(2, buffers, buffers, nullptr, nullptr);
+    }
+    return {decks[0].channels[0][63], decks[1].channels[0][63]};
+}
+
+// The value that the editor's line shows at the pixel column: the middle of the drawn rows.
+double drawnValueAt(EnvelopeComponent& editor, int x)
+{
+    juce::Image image(juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+    juce::Graphics g(image);
+    editor.paint(g);
+    double rows = 0.0;
+    int count = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        if (image.getPixelAt(x, y).getAlpha() > 128)
+        {
+            rows += y;
+            ++count;
+        }
+    return count > 0 ? 1.0 - rows / count / (editor.getHeight() - 1) : -1.0;
+}
+
+// With its start edge dragged inward the crossfade plays its fade over what is left of it; the fade
+// editor, as wide as that part, shows at each pixel the level that plays at that mix position.
+TEST_F(TransitionBlocks, ATrimmedCrossfadesDrawnFadeIsTheFadeThatPlaysUnderIt)
+{
+    TransitionAudioProcess& transition = installCrossfade();
+    transition.setCrossfadeType(2); // a deck's gain is its level
+    // Flat over the first quarter and inside 0.2 .. 0.8: the line runs through the node centres,
+    // which sit pixels away from their points at the editor's edges.
+    const double length = transition.getVisibleLength();
+    transition.clearPoints();
+    for (auto [position, value] : {std::pair{0.0, 0.2}, {length / 4, 0.2}, {length, 0.8}})
+        transition.addPoint(position, value, false);
+    transition.setStart(410000, true, false, true);
+    ASSERT_NEAR(transition.getLeftOffset(), 10000, 1.0);
     TransitionComponent& block = blockInTrackOf(transition, *first);
-    ASSERT_GT(block.getWidth(), 4);
-    const juce::Image image = block.createComponentSnapshot(block.getLocalBounds(), false);
+    block.updateBounds();
+    EnvelopeComponent& fade = block.getEnvelopeEditor();
+    ASSERT_GT(fade.getWidth(), 20);
+    ASSERT_GT(fade.getHeight(), 20);
+    fade.resized(); // nodes for the new points
+    const int deck = fade.getEnvelope() == transition.getFadeEnvelope(true) ? 1 : 0;
+    auto* converter = block.findParentComponentOfClass<ScreenPositionConverter>();
+    ASSERT_NE(converter, nullptr);
+    for (int x : {fade.getWidth() / 5, fade.getWidth() / 2, fade.getWidth() * 3 / 4})
+    {
+        // The mix position under the pixel column, as the layout places the block.
+        const double position = transition.getVisibleStart() + converter->pixelsToLength(x);
+        const auto gains = settledDeckGainsAt(transition, position);
+        const double played = deck == 0 ? gains.first : gains.second;
+        EXPECT_NEAR(drawnValueAt(fade, x), played, 0.03) << "at pixel " << x << " of " << fade.getWidth() << " x "
+                                                          << fade.getHeight();
+    }
+}
+
+// Pixels with red at least 60 above green and blue, in the area of the image.
+int countRedTinted(const juce::Image& image, juce::Rectangle<int> area)
+{
     int red = 0;
-    for (int x = 0; x < image.getWidth(); ++x)
-        for (int y = PositionedComponent::headerHeight; y < image.getHeight(); ++y)
+    for (int x = area.getX(); x < area.getRight(); ++x)
+        for (int y = area.getY(); y < area.getBottom(); ++y)
         {
             const juce::Colour pixel = image.getPixelAt(x, y);
             red += pixel.getRed() >= pixel.getGreen() + 60 && pixel.getRed() >= pixel.getBlue() + 60;
         }
-    EXPECT_GT(red, 0);
+    return red;
+}
+
+TEST_F(TransitionBlocks, TheWaveUnderACrossfadeIsDrawnInRedAndBesideItInTheTracksOwnColours)
+{
+    TransitionAudioProcess& transition = installCrossfade();
+    TransitionComponent& block = blockInTrackOf(transition, *first);
+    ASSERT_GT(block.getWidth(), 4);
+    PositionedComponent& track = *block.getContainingTrackComponent();
+    const juce::Image image = track.createComponentSnapshot(track.getLocalBounds(), false);
+    const auto body = track.getLocalArea(&block, block.getLocalBounds().withTrimmedTop(PositionedComponent::headerHeight));
+    ASSERT_GT(body.getX(), 10);
+    EXPECT_GT(countRedTinted(image, body), 0);
+    EXPECT_EQ(countRedTinted(image, body.withX(0).withWidth(body.getX() - 1)), 0);
 }
 } // namespace transition_block

@@ -42,6 +42,16 @@ private:
     void record(const char* what, int index) { calls.push_back(std::string(what) + " " + std::to_string(index)); }
 };
 
+// A left-button mouse event on the component, pressed at `down` and now at `now`.
+inline juce::MouseEvent leftMouseEvent(juce::Component& on, juce::Point<int> down, juce::Point<int> now, int clicks = 1)
+{
+    const auto time = juce::Time::getCurrentTime();
+    return {juce::Desktop::getInstance().getMainMouseSource(),
+            now.toFloat(), juce::ModifierKeys::leftButtonModifier,
+            juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+            &on, &on, time, down.toFloat(), time, clicks, down != now};
+}
+
 // The fade curve of a real transition 1000 samples long in an editor of 101 x 101 pixels over the
 // range 0 .. 1000, inside a block of that transition on a recording layout: pixel x is position
 // 10 x, pixel y is value 1 - y / 100.
@@ -96,14 +106,9 @@ protected:
         return out;
     }
 
-    // A left-button mouse event on the component, pressed at `down` and now at `now`.
     static juce::MouseEvent mouse(juce::Component& on, juce::Point<int> down, juce::Point<int> now, int clicks = 1)
     {
-        const auto time = juce::Time::getCurrentTime();
-        return {juce::Desktop::getInstance().getMainMouseSource(),
-                now.toFloat(), juce::ModifierKeys::leftButtonModifier,
-                juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-                &on, &on, time, down.toFloat(), time, clicks, down != now};
+        return leftMouseEvent(on, down, now, clicks);
     }
 
     // Press at `from`, drag to `to` in one step, release there; on the line, or on a node when given.
