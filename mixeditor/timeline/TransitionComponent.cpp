@@ -7,6 +7,7 @@
 #include "mixeditor/timeline/LanePlacement.h"
 #include "mixeditor/timeline/PositionedComponentContainer.h"
 #include "mixeditor/timeline/ReparentBlock.h"
+#include "mixeditor/timeline/ScopedSuspension.h"
 #include "mixeditor/timeline/TrackLaneBlock.h"
 #include "mixeditor/timeline/TrackTransitions.h"
 #include "mixeditor/timeline/TransitionEnvelopeComponent.h"
@@ -278,6 +279,29 @@ bool TransitionComponent::canBePlacedAt(double start, double end)
     PositionedComponent* track = getContainingTrackComponent();
     return track != nullptr && track->getPositionedEvent()->getVisibleStart() < end
            && start < track->getPositionedEvent()->getVisibleEnd();
+}
+
+void TransitionComponent::restoreEventFromStream(std::iostream& stream, unsigned flags)
+{
+    auto* twin = findTwinTransition();
+    PositionedComponent* twinTrack = twin != nullptr ? twin->getOwner() : nullptr;
+    const ScopedSuspension twinTrackSuspended(twinTrack != nullptr ? twinTrack->getPositionedEvent() : nullptr);
+    PositionedComponent::restoreEventFromStream(stream, flags);
+}
+
+void TransitionComponent::eventStateRestored()
+{
+    auto* twin = findTwinTransition();
+    attachBesides(twin);
+    if (twin != nullptr)
+        twin->attachBesides(this);
+}
+
+void TransitionComponent::attachBesides(TransitionComponent* other)
+{
+    if (channelLayout != nullptr)
+        channelLayout->attachTransitionToTrack(*this, other != nullptr ? other->getContainingTrackComponent() : nullptr);
+    layoutEditor();
 }
 
 std::unique_ptr<TransitionComponent> createTransition(ChannelLayoutComponent* layout)

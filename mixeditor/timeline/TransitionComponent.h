@@ -73,12 +73,18 @@ public:
     void bringToFront(bool ignored) override;
     void setBlockEffect(juce::ImageEffectFilter* filter) override;
     bool canBePlacedAt(double start, double end) override;
+    // The engine leaves the twin's track alone too while the transition is re-read.
+    void restoreEventFromStream(std::iostream& stream, unsigned flags) override;
+    // Both twins go back onto the two track blocks that the restored transition overlaps.
+    void eventStateRestored() override;
 
 private:
     // After moves and resizes: the block goes to a track block that its transition overlaps.
     void attachToTracks();
     bool isOverlappedByTool() const;
     void layoutEditor();
+    // Onto the first track block that the transition overlaps, other than the one of `other`.
+    void attachBesides(TransitionComponent* other);
 
     TransitionAudioProcess& transition;
     ChannelLayoutComponent* channelLayout;

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <stdexcept>
 
 namespace transition_block
@@ -229,6 +230,34 @@ TEST_F(TransitionBlocks, AQuickPressOnTheFadeEndsItsEditAndLetsTheLayoutScrollAg
     ASSERT_TRUE(undo.undo());
     EXPECT_EQ(valuesOf(*fade.getEnvelope()), before);
     EXPECT_FALSE(undo.canUndo());
+}
+
+// A crossfade moved onto the next pair of clips, and that move undone: the twins follow the crossfade
+// back onto the two track blocks it overlaps again.
+TEST_F(TransitionBlocks, AnUndoneMovePutsTheTwinsBackOnTheTracksTheCrossfadeOverlaps)
+{
+    AudioClip* third = nullptr;
+    TransitionAudioProcess& transition =
+        installCrossfade(400000, 441000, [&](MixDocument& mix) { third = &addClip(mix, 850000, 1300000, 3); });
+    const auto carriers = [&] {
+        std::set<PositionedEvent*> clips;
+        for (TransitionComponent* block : blocksOf(transition))
+        {
+            PositionedComponent* track = block->getContainingTrackComponent();
+            clips.insert(track != nullptr ? track->getPositionedEvent() : nullptr);
+        }
+        return clips;
+    };
+    ASSERT_EQ(carriers(), (std::set<PositionedEvent*>{first, second}));
+    TransitionComponent& block = blockInTrackOf(transition, *first);
+    block.beginEditAction(false);
+    transition.setStart(860000, false, false, true);
+    block.beginEditAction(true);
+    undo.beginNewTransaction({});
+    ASSERT_EQ(carriers(), (std::set<PositionedEvent*>{second, third}));
+    ASSERT_TRUE(undo.undo());
+    EXPECT_EQ(transition.getVisibleStart(), 400000);
+    EXPECT_EQ(carriers(), (std::set<PositionedEvent*>{first, second}));
 }
 
 // The gain that each deck of the transition plays at the mix position, once the level has settled
