@@ -115,6 +115,14 @@ void PositionedComponent::setBlockColour(juce::Colour newColour)
     repaint();
 }
 
+void PositionedComponent::paintInColour(juce::Graphics& g, juce::Colour tint)
+{
+    const juce::Colour own = colour;
+    colour = tint;
+    paint(g);
+    colour = own;
+}
+
 void PositionedComponent::colourHeader()
 {
     titleLabel->setColour(juce::Label::textColourId, darkShadeColour(colour, 1));

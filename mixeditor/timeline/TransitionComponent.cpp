@@ -129,10 +129,8 @@ void TransitionComponent::paint(juce::Graphics& g)
         const auto offset = track->getLocalPoint(this, juce::Point<int>());
         g.setOrigin(-offset);
         g.reduceClipRegion(track->getLocalBounds());
-        const juce::Colour trackColour = track->getBlockColour();
-        track->setBlockColour(transition.isBypassed() ? juce::Colours::black : getBlockColour());
-        track->paint(g);
-        track->setBlockColour(trackColour);
+        // Not through setBlockColour: its repaint of the track would paint this block again, for ever.
+        track->paintInColour(g, transition.isBypassed() ? juce::Colours::black : getBlockColour());
     }
     PositionedComponent::paint(g);
 }

@@ -332,6 +332,17 @@ TEST_F(TransitionBlocks, ATrimmedCrossfadesDrawnFadeIsTheFadeThatPlaysUnderIt)
     }
 }
 
+// Counts the repaints asked of the component it is the cached image of.
+class RepaintCounter : public juce::CachedComponentImage
+{
+public:
+    void paint(juce::Graphics&) override {}
+    bool invalidateAll() override { return ++count > 0; }
+    bool invalidate(const juce::Rectangle<int>&) override { return ++count > 0; }
+    void releaseResources() override {}
+    int count = 0;
+};
+
 // Pixels with red at least 60 above green and blue, in the area of the image.
 int countRedTinted(const juce::Image& image, juce::Rectangle<int> area)
 {
@@ -356,5 +367,14 @@ TEST_F(TransitionBlocks, TheWaveUnderACrossfadeIsDrawnInRedAndBesideItInTheTrack
     ASSERT_GT(body.getX(), 10);
     EXPECT_GT(countRedTinted(image, body), 0);
     EXPECT_EQ(countRedTinted(image, body.withX(0).withWidth(body.getX() - 1)), 0);
+
+    // Drawing the crossfade asks for no repaint of the track under it: that would draw the
+    // crossfade again, for ever.
+    auto* repaints = new RepaintCounter; // owned by the track
+    track.setCachedComponentImage(repaints);
+    repaints->count = 0; // the one that setting it asks for
+    block.createComponentSnapshot(block.getLocalBounds(), false);
+    EXPECT_EQ(repaints->count, 0);
+    track.setCachedComponentImage(nullptr);
 }
 } // namespace transition_block
