@@ -3,7 +3,7 @@
 #include "mixeditor/blocks/TrackComponent.h"
 #include "mixeditor/blocks/TrackComponentCreation.h"
 #include "mixeditor/timeline/ChannelLayoutComponent.h"
-#include "mixeditor/timeline/PlainTransitionBlock.h"
+#include "mixeditor/timeline/TransitionComponent.h"
 #include "mixmodel/tools/IgnoreAudioProcess.h"
 #include "mixmodel/tools/LoopAudioProcess.h"
 #include "mixmodel/tools/ReversalAudioProcess.h"
@@ -28,7 +28,7 @@ std::unique_ptr<PositionedComponent> BlockFactory::createTrackBlockFromDescripti
 std::unique_ptr<PositionedComponent> BlockFactory::createTransitionBlock(ChannelLayoutComponent& layout,
                                                                          TransitionAudioProcess& transition)
 {
-    return std::make_unique<PlainTransitionBlock>(&layout, transition);
+    return createTransitionComponent(&layout, &transition);
 }
 
 std::unique_ptr<PositionedComponent> BlockFactory::createToolBlock(ChannelLayoutComponent& layout,

@@ -9,7 +9,7 @@ class ChannelLayoutComponent;
 class TransitionAudioProcess;
 
 // Makes the blocks that a channel layout shows for the events of its document. The layout holds one
-// and makes every block through it. This base makes a TrackComponent per clip, a PlainTransitionBlock
+// and makes every block through it. This base makes a TrackComponent per clip, a TransitionComponent
 // per transition view and a bare PositionedComponent of the tool's kind per tool.
 class BlockFactory
 {

@@ -61,6 +61,9 @@ public:
     void assignDecks();
     // Shows the transition on the tool lanes of the first two track blocks that it overlaps.
     void attachTransition(TransitionAudioProcess* transition);
+    // Moves a transition block onto the first track block but the excluded one that its transition
+    // overlaps; false when there is none.
+    bool attachTransitionToTrack(PositionedComponent& block, PositionedComponent* excluded);
 
     // The clip queries (a document must be installed).
     vexolin::audioengine::AudioProcessContainer& getClipContainer() override;
@@ -86,6 +89,8 @@ public:
     PositionedComponent* previousBlockOfSameType(PositionedComponent* block);
     ChannelComponent* getLane(int number);
     bool isEditInProgress() override { return editInProgress; }
+    // Set while a block's envelope is edited: automatic scrolling waits.
+    void setEditInProgress(bool inProgress) { editInProgress = inProgress; }
     bool arePreviewMarkersShown() override { return previewMarkersShown; }
     void setPreviewMarkersShown(bool shown) override { previewMarkersShown = shown; }
 
@@ -189,7 +194,6 @@ protected:
 private:
     void addTrackBlockForClip(AudioClip* clip);
     void attachToolToTrack(PositionedEvent& tool, PositionedComponent& track);
-    bool attachTransitionToTrack(PositionedComponent& block, PositionedComponent* excluded);
     PositionedComponent* trackBlockOf(AudioClip* clip);
     void forgetDocumentClips();
     // The document's clips in container order, read under the clip lock.

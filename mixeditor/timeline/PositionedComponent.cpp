@@ -8,6 +8,7 @@
 #include "app/widgets/AggTextLabel.h"
 #include "mixeditor/timeline/LaneBlocks.h"
 #include "mixeditor/timeline/PositionedComponentContainer.h"
+#include "mixeditor/timeline/ScopedSuspension.h"
 #include "mixmodel/editor/ISequencerComponent.h"
 #include "mixmodel/events/PositionedEventRegistry.h"
 #include "mixmodel/undo/JuceUndoManager.h"
@@ -26,27 +27,6 @@ constexpr int menuButtonY = 3;
 constexpr int titleX = 5;
 // How far right of the menu button its menu opens.
 constexpr int menuOffsetX = 9;
-
-// Suspends an event (none when null) for the scope: the engine leaves it alone while it is re-read.
-class ScopedSuspension
-{
-public:
-    explicit ScopedSuspension(PositionedEvent* suspended) : event(suspended)
-    {
-        if (event != nullptr)
-            event->setSuspended(true);
-    }
-    ~ScopedSuspension()
-    {
-        if (event != nullptr)
-            event->setSuspended(false);
-    }
-    ScopedSuspension(const ScopedSuspension&) = delete;
-    ScopedSuspension& operator=(const ScopedSuspension&) = delete;
-
-private:
-    PositionedEvent* event;
-};
 } // namespace
 
 PositionedComponent::PositionedComponent(const juce::String& name, BlockLayout* holdingLayout, PositionedEvent* shown,
@@ -133,6 +113,14 @@ void PositionedComponent::setBlockColour(juce::Colour newColour)
     menuLookAndFeel.reset();
     colourHeader();
     repaint();
+}
+
+void PositionedComponent::paintInColour(juce::Graphics& g, juce::Colour tint)
+{
+    const juce::Colour own = colour;
+    colour = tint;
+    paint(g);
+    colour = own;
 }
 
 void PositionedComponent::colourHeader()

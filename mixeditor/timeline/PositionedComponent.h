@@ -54,6 +54,9 @@ public:
     void setDetached(bool isDetached) { detached = isDetached; }
     juce::Colour getBlockColour() const { return colour; }
     void setBlockColour(juce::Colour newColour);
+    // Paints the block's own drawing as if its colour were `tint` and changes nothing else (no
+    // repaint, no new header or menu look): a block on top draws this one under it in its colour.
+    void paintInColour(juce::Graphics& g, juce::Colour tint);
     // Values that the layout and the blocks keep per block; an absent name reads (and becomes) 0.
     double getNamedValue(const juce::String& name) { return namedValues[name]; }
     void setNamedValue(const juce::String& name, double value) { namedValues[name] = value; }

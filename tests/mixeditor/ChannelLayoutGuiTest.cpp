@@ -1,8 +1,14 @@
 // The channel layout of a mix sequencer in a window of the test's own process: its blocks placed by
-// the converter, blocks selected by clicks and by a lasso drawn with the mouse, and a crossfaded mix played into ALSA's file device.
+// the converter, blocks selected by clicks and by a lasso drawn with the mouse, and a crossfaded mix,
+// as stored and with its fade edited, played into ALSA's file device.
 #include "foundation/holders/VantrelleHolder.h"
+#include "mixeditor/envelopes/EnvelopeNode.h"
+#include "mixeditor/timeline/PositionedComponentContainer.h"
+#include "mixeditor/timeline/TransitionComponent.h"
+#include "mixeditor/timeline/TransitionEnvelopeComponent.h"
 #include "mixmodel/transitions/TransitionAudioProcess.h"
 #include "tests/app/ProbeWindow.h"
+#include "tests/mixeditor/support/EnvelopeEditorFixture.h"
 #include "tests/mixeditor/support/LayoutSequencer.h"
 #include "tests/mixeditor/support/SequencerClips.h"
 #include "tests/mixmodel/support/MixDocumentSample.h"
@@ -12,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -133,43 +140,70 @@ protected:
         return soxStatValue(report, "Maximum amplitude");
     }
 
+    // Two clips of three seconds, the second from 2 s, with a crossfade over [2 s, 3 s) whose fade-in
+    // runs from the first level to the second, shown by the sequencer; the clips in start order.
+    std::vector<AudioClip*> installCrossfadedClips(const std::vector<Placement>& placements, double fadeInFrom,
+                                                   double fadeInTo)
+    {
+        auto mix = mixOf(placements);
+        std::vector<AudioClip*> clips;
+        vexolin::audioengine::AudioProcess* found = nullptr;
+        for (int index = 0; mix->getTracks().getProcess(index, &found); ++index)
+            clips.push_back(dynamic_cast<AudioClip*>(found));
+        clips[1]->setStart(2 * second, false, false, false);
+        fade = new TransitionAudioProcess();
+        fade->setEnd(3 * second);
+        fade->setStart(2 * second, false, true, false);
+        fade->prepare(64, false);
+        fade->getFadeEnvelope(true)->addPoint(0.0, fadeInFrom);
+        fade->getFadeEnvelope(true)->addPoint(second, fadeInTo);
+        mix->getTransitions().addProcess(fade);
+        sequencer->setSize(1000 + SequencerComponent::volumeStripWidth, 300); // room for the fade editors
+        sequencer->setDocument(std::move(mix));
+        return clips;
+    }
+
+    // Plays the mix from its start into the capture until it holds the seconds.
+    void capturePlayback(double seconds)
+    {
+        sequencer->setPlaying(true);
+        output.start();
+        ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].message;
+        const double bytesPerSecond = 44100 * 2 * sizeof(float);
+        ASSERT_TRUE(runMessagesUntil([&] { return capture.getSize() >= seconds * bytesPerSecond; }, 15000));
+        output.stop();
+    }
+
+    // The RMS amplitude of the left channel's band around the first track's 1000 Hz tone over
+    // [from, from + length) seconds, filtered before it is cut.
+    double lowToneRmsOf(double from, double length)
+    {
+        const std::string report = runToolForReport(
+            "sox", {"-t", "f32", "-r", "44100", "-c", "2", capture.getFullPathName().toStdString(), "-n", "remix", "1",
+                    "sinc", "800-1200", "trim", std::to_string(from), std::to_string(length), "stat"});
+        return soxStatValue(report, "RMS     amplitude");
+    }
+
     WindowTestProcess process;
     RecordingMessageBoxes boxes;
     const juce::File capture = homeFile("capture.raw");
     const bool alsaPointed = pointAlsaAt(capture);
     vexolin::audioengine::AudioManager output;
     std::unique_ptr<StreamSequencer> sequencer = makeMixLayoutSequencer(output);
+    TransitionAudioProcess* fade = nullptr; // owned by the mix
 };
 
 TEST_F(ChannelLayoutOutputGui, ACrossfadeFromALeftToneToARightTonePlaysFromDeckZeroToDeckOne)
 {
     ASSERT_TRUE(alsaPointed);
     // Stored as if made while A was on deck 1: the layout puts A on deck 0 and turns the fade round.
-    auto mix = mixOf({{soxFile("left.wav", 44100, {"3", "sine", "1000", "vol", "0.5", "remix", "1", "0"}), 1},
-                      {soxFile("right.wav", 44100, {"3", "sine", "600", "vol", "0.5", "remix", "0", "1"}), 0}});
-    std::vector<AudioClip*> clips;
-    vexolin::audioengine::AudioProcess* found = nullptr;
-    for (int index = 0; mix->getTracks().getProcess(index, &found); ++index)
-        clips.push_back(dynamic_cast<AudioClip*>(found));
-    clips[1]->setStart(2 * second, false, false, false);
-    auto* fade = new TransitionAudioProcess();
-    fade->setEnd(3 * second);
-    fade->setStart(2 * second, false, true, false);
-    fade->prepare(64, false);
-    fade->getFadeEnvelope(true)->addPoint(0.0, 1.0);
-    fade->getFadeEnvelope(true)->addPoint(second, 0.0);
-    mix->getTransitions().addProcess(fade);
-
-    sequencer->setDocument(std::move(mix));
+    const auto clips =
+        installCrossfadedClips({{soxFile("left.wav", 44100, {"3", "sine", "1000", "vol", "0.5", "remix", "1", "0"}), 1},
+                                {soxFile("right.wav", 44100, {"3", "sine", "600", "vol", "0.5", "remix", "0", "1"}), 0}},
+                               1.0, 0.0);
     EXPECT_EQ(clips[0]->getChannel(), 0);
     EXPECT_EQ(clips[1]->getChannel(), 1);
-
-    sequencer->setPlaying(true);
-    output.start();
-    ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].message;
-    const juce::int64 bytesPerSecond = 44100 * 2 * sizeof(float);
-    ASSERT_TRUE(runMessagesUntil([&] { return capture.getSize() >= 5 * bytesPerSecond + bytesPerSecond / 2; }, 15000));
-    output.stop();
+    ASSERT_NO_FATAL_FAILURE(capturePlayback(5.5));
 
     EXPECT_GT(peakOf(1, 0.5, 1.0), 0.3);
     EXPECT_LT(peakOf(2, 0.5, 1.0), 0.001) << "only the left channel before the overlap";
@@ -177,5 +211,40 @@ TEST_F(ChannelLayoutOutputGui, ACrossfadeFromALeftToneToARightTonePlaysFromDeckZ
     EXPECT_GT(peakOf(2, 2.4, 0.2), 0.1) << "both inside it";
     EXPECT_LT(peakOf(1, 3.5, 1.0), 0.001);
     EXPECT_GT(peakOf(2, 3.5, 1.0), 0.3) << "only the right after it";
+}
+// The crossfade's fade edited in the first track's transition block, its end node dragged to the
+// top, so that deck 0 keeps its full level to the end of the overlap: the first track's tone plays
+// on through the overlap at the level it has alone.
+TEST_F(ChannelLayoutOutputGui, AFadeEditedToHoldDeckZeroKeepsTheFirstToneAtItsLevelThroughTheOverlap)
+{
+    ASSERT_TRUE(alsaPointed);
+    const auto clips = installCrossfadedClips({{soxFile("low.wav", 44100, {"3", "sine", "1000", "vol", "0.5"}), 0},
+                                               {soxFile("high.wav", 44100, {"3", "sine", "3000", "vol", "0.5"}), 1}},
+                                              0.0, 1.0);
+    ASSERT_EQ(clips[0]->getChannel(), 0);
+
+    TransitionComponent* onFirst = nullptr;
+    for (PositionedComponent* block : PositionedComponentContainer::getInstance()->getComponentsForEvent(fade))
+        if (auto* transition = dynamic_cast<TransitionComponent*>(block);
+            transition != nullptr && transition->getContainingTrackComponent() != nullptr
+            && transition->getContainingTrackComponent()->getPositionedEvent() == clips[0])
+            onFirst = transition;
+    ASSERT_NE(onFirst, nullptr);
+    EnvelopeComponent& editor = onFirst->getEnvelopeEditor();
+    ASSERT_EQ(editor.getEnvelope(), fade->getFadeEnvelope(false)) << "deck 0 edits the fade-out";
+    ASSERT_TRUE(editor.getMapping().isUsable());
+    EnvelopeNode& end = *editor.findNode(1);
+    const juce::Point<int> centre{4, 4};
+    const juce::Point<int> top = centre - juce::Point<int>(0, editor.getHeight());
+    end.mouseDown(leftMouseEvent(end, centre, centre));
+    end.mouseDrag(leftMouseEvent(end, centre, top));
+    end.mouseUp(leftMouseEvent(end, centre, top));
+    EXPECT_EQ(fade->getFadeEnvelope(false)->getValueAt(second), 1.0);
+    ASSERT_NO_FATAL_FAILURE(capturePlayback(4.0));
+
+    const double alone = lowToneRmsOf(1.0, 0.6);
+    const double inOverlap = lowToneRmsOf(2.2, 0.6);
+    ASSERT_GT(alone, 0.1);
+    EXPECT_NEAR(20.0 * std::log10(inOverlap / alone), 0.0, 0.5) << alone << " alone, " << inOverlap << " in the overlap";
 }
 } // namespace layout_window

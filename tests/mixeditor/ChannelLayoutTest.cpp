@@ -324,7 +324,8 @@ TEST_F(ChannelLayoutQueries, EachSignalComesFromItsOwnTrigger)
 
     auto& view = dynamic_cast<PositionedComponent&>(*layout.findComponentForEvent(transition));
     view.bringToFront(false);
-    EXPECT_EQ(take(), std::vector<std::string>{"typeBroughtToFront 2"});
+    // The transition's twin in the other track block comes to the front with it and says so too.
+    EXPECT_EQ(take(), (std::vector<std::string>{"typeBroughtToFront 2", "typeBroughtToFront 2"}));
     dynamic_cast<PositionedComponent&>(*layout.findComponentForEvent(*shownClips[0])).bringToFront(false);
     EXPECT_TRUE(take().empty()) << "a track block comes to the front silently";
 }
