@@ -126,6 +126,21 @@ public:
     }
     static void pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
+    // Does the ending (a key, click or close that ends the modal loop) and, while the loop still runs
+    // 2 s later, does it again, up to five times in all: under load an event sent to a window is now
+    // and then lost. Asks nothing of the message thread, which is waiting for this thread once the
+    // loop has ended.
+    void endLoopWith(const std::function<void()>& ending)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            ending();
+            std::unique_lock guard(lock);
+            if (wake.wait_for(guard, std::chrono::seconds(2), [this] { return loopEnded; }))
+                return;
+        }
+    }
+
 private:
     void run(const std::function<void(ModalUser&)>& script)
     {

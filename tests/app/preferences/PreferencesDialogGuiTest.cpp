@@ -41,7 +41,7 @@ protected:
                     return !controlOf<juce::Button>(window, PreferencesNativeDialog::normalizeBox)->getToggleState();
                 }))
                 throw std::runtime_error("the click did not toggle the box");
-            ending(window);
+            u.endLoopWith([&] { ending(window); });
         });
         const int result = dialog.runModalLoop();
         user.finish();
