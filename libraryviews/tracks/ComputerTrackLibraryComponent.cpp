@@ -3,6 +3,7 @@
 #include "analysis/discid/DiscIdManager.h"
 #include "analysis/queue/TrackAnalyzerQueue.h"
 #include "exchange/drag/DragDescriptions.h"
+#include "exchange/helpers/ImportableFiles.h"
 #include "exchange/itunes/ITunesImportManager.h"
 #include "foundation/holders/VantrelleHolder.h"
 #include "foundation/settings/SettingsKeys.h"
@@ -108,3 +109,35 @@ bool ComputerTrackLibraryComponent::acceptsDescription(const juce::String& descr
     return !parseCaseDragDescription(description).empty() || !parseMixDragDescription(description).empty();
 }
 
+
+bool ComputerTrackLibraryComponent::isInterestedInFileDrag(const juce::StringArray& files)
+{
+    return containsImportableAudioFiles(files, true);
+}
+
+void ComputerTrackLibraryComponent::filesDropped(const juce::StringArray& files, int, int)
+{
+    // The import keeps the message loop running until it ends: not inside the drop's event.
+    juce::Component::SafePointer<ComputerTrackLibraryComponent> view(this);
+    juce::MessageManager::callAsync([view, files] {
+        if (view)
+            view->importDroppedFiles(files);
+    });
+}
+
+void ComputerTrackLibraryComponent::importDroppedFiles(const juce::StringArray& files)
+{
+    setDragHighlight(false);
+    try
+    {
+        importFilesAndWait(files, true);
+    }
+    catch (const ImportAlreadyInProgressException&)
+    {
+        // The user has been told that an import runs.
+    }
+    catch (const QuitException&)
+    {
+        // The program is quitting: the drop has nothing left to do.
+    }
+}

@@ -31,11 +31,18 @@ public:
     void importFiles() override {}
     void importFilesAndWait(const juce::StringArray& paths, bool recursive) override {}
 
+    // Audio files, or folders holding some at any depth, dropped on the view are imported once the
+    // drop's own event has returned.
+    bool isInterestedInFileDrag(const juce::StringArray& files) override;
+    void filesDropped(const juce::StringArray& files, int x, int y) override;
+
 protected:
     // Cases and mixes from the device.
     bool acceptsDescription(const juce::String& description) override;
 
 private:
+    void importDroppedFiles(const juce::StringArray& files);
+
     bool showUnavailableComputer = true;
     std::unique_ptr<TrackAnalyzerQueue> analyzerQueue;
     lite::signals::ScopedConnection analysisProgress;

@@ -39,6 +39,13 @@ bool hasFilterValues(const TrackFilter& filter)
     return !values.isEmpty();
 }
 
+// The service does not exist before its first use, and then nothing synchronises.
+bool isSynchronising()
+{
+    auto* syncer = TrackLibrarySyncer::getInstanceWithoutCreating();
+    return syncer && syncer->isSyncing();
+}
+
 bool isSortedByAnalysis(int sortColumn)
 {
     return sortColumn == TrackColumn::bpm || sortColumn == TrackColumn::play_time_secs;
@@ -285,11 +292,10 @@ bool TrackLibraryComponent::canDelete()
 {
     if (!hasSelection())
         return false;
-    // Neither service exists before its first use, and then it has nothing running.
+    // The service does not exist before its first use, and then it has nothing running.
     if (auto* operations = TrackOperations::getInstanceWithoutCreating(); operations && operations->hasPendingJobs())
         return false;
-    auto* syncer = TrackLibrarySyncer::getInstanceWithoutCreating();
-    return !(RepositoryHolder::hasDeviceRepository() && syncer && syncer->isSyncing());
+    return !(RepositoryHolder::hasDeviceRepository() && isSynchronising());
 }
 
 std::vector<juce::int64> TrackLibraryComponent::getSelectedTrackIds()
@@ -321,6 +327,12 @@ void TrackLibraryComponent::showTrack(juce::int64 trackId)
         return;
     table->setSelectedIds({trackId});
     table->selectTracks(true, -1, -1);
+}
+
+void TrackLibraryComponent::setDragEnabled(bool enabled)
+{
+    if (table)
+        table->setDragEnabled(enabled);
 }
 
 void TrackLibraryComponent::revealSelectedTrackFile()
@@ -399,6 +411,19 @@ bool TrackLibraryComponent::isInterestedInFileDrag(const juce::StringArray&)
     return false;
 }
 
+void TrackLibraryComponent::fileDragEnter(const juce::StringArray&, int, int)
+{
+    setFileDragHighlight(true);
+    if (!isImportRunning())
+        setMouseCursor(juce::MouseCursor::CopyingCursor);
+}
+
+void TrackLibraryComponent::fileDragExit(const juce::StringArray&)
+{
+    setMouseCursor(juce::MouseCursor::NormalCursor);
+    setFileDragHighlight(false);
+}
+
 void TrackLibraryComponent::filesDropped(const juce::StringArray&, int, int)
 {
 }
@@ -413,7 +438,7 @@ void TrackLibraryComponent::itemDragEnter(const SourceDetails& details)
     if (!acceptsDescription(details.description.toString()))
         return;
     setDragHighlight(true);
-    if (details.sourceComponent != this)
+    if (details.sourceComponent != this && !isSynchronising())
         setMouseCursor(juce::MouseCursor::CopyingCursor);
 }
 
@@ -474,4 +499,11 @@ void TrackLibraryComponent::setDragHighlight(bool on)
         return;
     table->getTableListBox().setDragOver(on);
     table->updateContentAndRepaint();
+}
+
+void TrackLibraryComponent::setFileDragHighlight(bool on)
+{
+    setDragHighlight(on);
+    if (table)
+        table->selectTracks(false, -1, -1);
 }

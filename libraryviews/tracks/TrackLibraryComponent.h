@@ -102,6 +102,8 @@ public:
     void selectAll() override;
     void deselectAll() override;
     void showTrack(juce::int64 trackId) override;
+    // Whether the table offers drag descriptions of its selected tracks (on at first).
+    void setDragEnabled(bool enabled);
     void revealSelectedTrackFile() override;
     void editSelectedTracksInfo() override {}
     ITrackAnalyzerQueue* getTrackAnalyzerQueue() override { return nullptr; }
@@ -115,8 +117,11 @@ public:
     juce::int64 getCurrentTrackId() override { return currentTrackId; }
     bool playTrack(juce::int64 trackId, bool start);
 
-    // Dropped files: only the computer view imports them.
+    // Dropped files: only the computer view imports them. While files hover over the view the
+    // table shows its drag highlight, keeping its selection.
     bool isInterestedInFileDrag(const juce::StringArray& files) override;
+    void fileDragEnter(const juce::StringArray& files, int x, int y) override;
+    void fileDragExit(const juce::StringArray& files) override;
     void filesDropped(const juce::StringArray& files, int x, int y) override;
     // Drag descriptions from the other library.
     bool isInterestedInDragSource(const SourceDetails& details) override;
@@ -137,6 +142,7 @@ protected:
     virtual void dropDescription(const juce::String& description);
     virtual bool isImportRunning() { return false; }
     void setAvailabilityRule();
+    void setDragHighlight(bool on);
     // The shared flag of the base and the device view, which starts hidden and is not kept.
     bool showUnavailable = false;
     DiscIdDictionary& volumes;
@@ -146,7 +152,8 @@ protected:
 private:
     void handleAsyncUpdate() override;
     void repaintTable();
-    void setDragHighlight(bool on);
+    // The file-drag highlight on or off, with the table's stored selection re-applied in place.
+    void setFileDragHighlight(bool on);
     // The newest re-sorting result waiting in the inbox, installed; the older ones are dropped.
     void applyNewestResult();
 

@@ -1,34 +1,26 @@
 #include "foundation/files/ResourceFiles.h"
 #include "libraryviews/tracks/TrackCellText.h"
 #include "musicdb/discid/DiscIdDictionary.h"
+#include "tests/libraryviews/support/TrackCellExpectations.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-const juce::Colour tableText(0xffababab);
-const juce::Colour white(0xffffffff);
-const juce::Colour grey(0xff808080);
-const juce::Colour magenta(0xffff00ff);
-
-// Column ids of the table.
-enum Id
-{
-    status = 1, title = 2, genre = 3, artist = 4, bpm = 6, trackNumber = 9, location = 13, fileSize = 16,
-    dateAdded = 22
-};
-
-tl::TrackMd analysedTrack()
-{
-    tl::TrackMd track;
-    track.title = "song";
-    track.artist = "artist";
-    track.genre = "house";
-    track.location = "/music/song.mp3";
-    track.bpm = 127.6f;
-    track.track_flags = 2;
-    return track;
-}
+using cellexpect::analysedTrack;
+using cellexpect::artist;
+using cellexpect::bpm;
+using cellexpect::dateAdded;
+using cellexpect::fileSize;
+using cellexpect::genre;
+using cellexpect::grey;
+using cellexpect::location;
+using cellexpect::magenta;
+using cellexpect::status;
+using cellexpect::tableText;
+using cellexpect::title;
+using cellexpect::trackNumber;
+using cellexpect::white;
 
 TrackCellText cell(const tl::TrackMd& track, int columnId, TrackCellState state = {})
 {
