@@ -109,7 +109,6 @@ bool ComputerTrackLibraryComponent::acceptsDescription(const juce::String& descr
     return !parseCaseDragDescription(description).empty() || !parseMixDragDescription(description).empty();
 }
 
-
 bool ComputerTrackLibraryComponent::isInterestedInFileDrag(const juce::StringArray& files)
 {
     return containsImportableAudioFiles(files, true);
