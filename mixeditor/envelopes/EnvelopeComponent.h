@@ -87,6 +87,8 @@ private:
     PositionedComponent* getOwningBlock() const;
     void placeNode(EnvelopeNode& node);
     void showValueText(const juce::String& text);
+    // The label shows the value of the node's point.
+    void showValueOfNode(const EnvelopeNode& node);
     void showValueAtPixel(double x);
     void startPointEdit(const std::vector<int>& indices);
     void beginNodeDrag(EnvelopeNode* node, const juce::MouseEvent& e);

@@ -118,6 +118,11 @@ void EnvelopeComponent::nodeHovered(EnvelopeNode& node, bool isOver)
     valueLabel.setVisible(isOver);
     if (!isOver || envelope == nullptr)
         return;
+    showValueOfNode(node);
+}
+
+void EnvelopeComponent::showValueOfNode(const EnvelopeNode& node)
+{
     double position = 0.0;
     double value = 0.0;
     envelope->getPoint(node.getIndex(), position, value);
@@ -142,11 +147,7 @@ void EnvelopeComponent::nodeDragged(EnvelopeNode& node, const juce::MouseEvent& 
     if (!pointEditOpen || firstNode != &node)
         return;
     dragNode(&node, e, false, true);
-    double position = 0.0;
-    double value = 0.0;
-    envelope->getPoint(node.getIndex(), position, value);
-    juce::String text;
-    showValueText(envelope->getValueText(text, value));
+    showValueOfNode(node);
 }
 
 void EnvelopeComponent::nodeReleased(EnvelopeNode& node, const juce::MouseEvent& e)
