@@ -46,7 +46,7 @@ protected:
         ModalUser user([&](ModalUser& u) {
             const auto window = u.waitForWindow(title);
             script(window);
-            u.mouse("click", screenCentreOf(window, 2));
+            u.endLoopWith([&] { u.mouse("click", screenCentreOf(window, 2)); });
         });
         dialog.runModalLoop();
         user.finish();

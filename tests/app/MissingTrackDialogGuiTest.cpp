@@ -45,7 +45,7 @@ TEST_F(MissingTrackDialogGui, UntickingTheBoxThenSkipEndsWithSkipAndNoRelatedLoc
             });
             return !tickedAfterClick;
         });
-        u.mouse("click", screenCentreOf(window, MissingTrackDialog::skipButton));
+        u.endLoopWith([&] { u.mouse("click", screenCentreOf(window, MissingTrackDialog::skipButton)); });
     });
     const int result = dialog.runModalLoop();
     user.finish();

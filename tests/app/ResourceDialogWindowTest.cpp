@@ -86,7 +86,7 @@ TEST_F(ResourceDialogGui, SaveAsWindowIsCentredHoldsItsControlsAndGivesBackTheNa
         openAfterReturnWithOkDisabled = !dialog.closed;
         u.type(window, "Mix A");
         u.waitUntil([&] { return dialog.commands.size() == 5; });
-        u.mouse("click", screenCentreOf(window, 1));
+        u.endLoopWith([&] { u.mouse("click", screenCentreOf(window, 1)); });
     });
     const int result = dialog.runModalLoop();
     user.finish();
@@ -129,17 +129,20 @@ TEST_F(ResourceDialogGui, ReturnPressesTheEnabledOkEscapeAndTheCloseBoxCancelUnl
         ModalUser user([&](ModalUser& u) {
             const auto window = u.waitForWindow("Answer me");
             if (c.action == Action::typeAndReturn)
-            {
-                u.type(window, "x");
-                u.waitUntil([&] { return dialog.commands.size() == 1; });
-            }
-            c.action == Action::closeBox ? u.close(window) : u.key(window, c.action == Action::escape ? "Escape" : "Return");
+                u.repeatUntil([&] { u.type(window, "x"); }, [&] { return dialog.commands.size() == 1; });
+            const auto end = [&] {
+                c.action == Action::closeBox ? u.close(window)
+                                             : u.key(window, c.action == Action::escape ? "Escape" : "Return");
+            };
             if (c.handlesCancel)
             {
+                u.repeatUntil(end, [&] { return dialog.commands.size() == 1; });
                 u.pause(400);
                 stayedOpen = !dialog.closed;
                 dialog.endDialog(5);
             }
+            else
+                u.endLoopWith(end);
         });
         EXPECT_EQ(dialog.runModalLoop(), c.result);
         user.finish();
@@ -240,7 +243,7 @@ TEST_F(ResourceDialogGui, HelpersActOnTheMappedControls)
                      && controlOf<juce::ToggleButton>(window, 106)->getToggleState()
                      && !controlOf<juce::ToggleButton>(window, 100)->getToggleState();
         });
-        u.key(window, "Escape");
+        u.endLoopWith([&] { u.key(window, "Escape"); });
     });
     EXPECT_EQ(dialog.runModalLoop(), 2);
     user.finish();

@@ -112,19 +112,22 @@ public:
                             window});
     }
     // Waits up to 10 s until condition holds on the message thread; answers whether it did.
-    static bool waitUntil(const std::function<bool()>& condition)
+    static bool waitUntil(const std::function<bool()>& condition) { return holdsWithin(10000, condition); }
+    static void pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+    // Does the action and, while condition does not hold on the message thread 2 s later, does it
+    // again, up to five times in all, for an action whose effect leaves the modal loop running (an
+    // event sent to a window is now and then lost under load). Answers whether the condition held.
+    static bool repeatUntil(const std::function<void()>& action, const std::function<bool()>& condition)
     {
-        for (int tries = 0; tries < 200; ++tries)
+        for (int attempt = 0; attempt < 5; ++attempt)
         {
-            bool holds = false;
-            onMessageThread([&] { holds = condition(); });
-            if (holds)
+            action();
+            if (holdsWithin(2000, condition))
                 return true;
-            pause(50);
         }
         return false;
     }
-    static void pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
     // Does the ending (a key, click or close that ends the modal loop) and, while the loop still runs
     // 2 s later, does it again, up to five times in all: under load an event sent to a window is now
@@ -142,6 +145,19 @@ public:
     }
 
 private:
+    static bool holdsWithin(int milliseconds, const std::function<bool()>& condition)
+    {
+        for (int waited = 0; waited < milliseconds; waited += 50)
+        {
+            bool holds = false;
+            onMessageThread([&] { holds = condition(); });
+            if (holds)
+                return true;
+            pause(50);
+        }
+        return false;
+    }
+
     void run(const std::function<void(ModalUser&)>& script)
     {
         try

@@ -134,7 +134,7 @@ TEST_F(AboutBoxGui, ReturnEscapeAndTheCloseBoxEndItAndASecondCommandOpensNoSecon
             windowsAfterSecondCommand = windowsNamed("About Vantrelle Editor");
             u.onMessageThread(
                 [&] { notice = controlOf<juce::TextEditor>(window, AboutDialog::noticeText)->getText(); });
-            endings[index](window);
+            u.endLoopWith([&] { endings[index](window); });
         });
         showAboutBox();
         user.finish();
