@@ -3,6 +3,7 @@
 // through ALSA's file device, judged by the play position and the play-position label.
 #include "audioengine/playback/ExtPositionAudioProcess.h"
 #include "tests/mixeditor/support/MixSequencerWindow.h"
+#include "tests/mixeditor/support/PacedFifoReader.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,9 @@ protected:
 TEST_F(TimeBarSeekGui, ADoubleClickAtTwoThirdsOfTheTimeBarJumpsThereAndTheLabelShowsThatTime)
 {
     ASSERT_TRUE(alsaPointed);
+    // The null device would play the mix far faster than real time: the capture is read at the pace of play.
+    PacedFifoReader pace(capture, 44100.0 * 2 * sizeof(float));
+    ASSERT_TRUE(pace.isReading());
     sequencer.setDocument(toneMix({{0, 2, 440}, {598, 2, 440}}));
     sequencer.zoomToFit();
     const auto id = window.show();
@@ -101,5 +105,6 @@ TEST_F(TimeBarSeekGui, ADoubleClickAtTwoThirdsOfTheTimeBarJumpsThereAndTheLabelS
     };
     EXPECT_TRUE(runMessagesUntil([&] { return std::abs(labelSeconds() - clicked) <= 1.0; }, 2000))
         << label().getText() << " for " << clicked << " s";
+    output.stop(); // while the pipe is still read
 }
 } // namespace play_position_window
