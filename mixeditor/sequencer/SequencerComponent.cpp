@@ -6,6 +6,7 @@
 #include "audioengine/playback/AudioManager.h"
 #include "audioengine/playback/ExtPositionAudioProcess.h"
 #include "audioengine/streaming/CaterpillarBuffer.h"
+#include "foundation/holders/GlobalParameterHolder.h"
 #include "foundation/settings/SettingsKeys.h"
 #include "foundation/settings/UserSettings.h"
 #include "mixmodel/clip/AudioClip.h"
@@ -191,9 +192,11 @@ void SequencerComponent::mouseDown(const juce::MouseEvent&)
     stopGlide();
 }
 
-void SequencerComponent::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&)
+void SequencerComponent::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
     stopGlide();
+    if (TimeBarComponent* timeBar = layout != nullptr ? layout->getTimeBar() : nullptr)
+        timeBar->mouseWheelMove(e.getEventRelativeTo(timeBar), wheel);
 }
 
 // --- The document ---
@@ -256,6 +259,8 @@ void SequencerComponent::onItemsChanged()
     if (total == lastTotalLength)
         return;
     lastTotalLength = total;
+    if (layout != nullptr && layout->getTimeBar() != nullptr)
+        layout->getTimeBar()->updateTotalTime();
     if (arrows != nullptr)
         arrows->updateArrowStates();
 }
@@ -314,6 +319,7 @@ void SequencerComponent::bindToEngine()
 void SequencerComponent::setLayout(std::unique_ptr<SequencerLayoutComponent> sequencerLayout)
 {
     layout = std::move(sequencerLayout);
+    layout->addPlayPositionViews(streamNode, this);
     addAndMakeVisible(*layout);
 }
 
@@ -342,8 +348,27 @@ void SequencerComponent::initialise(bool isPlayer)
     addAndMakeVisible(*volumeMute);
     viewConnections.emplace_back(
         visibleRangeChanged.connect([this](double start, double end) { arrows->visibleRangeChanged(start, end); }));
+    connectPlayPositionViews();
     visibleRangeChanged.emit(visibleStart, visibleEnd);
     tickConnection = audioManager->subBlockSignal.connect([this] { drainCueFifo(); });
+}
+
+void SequencerComponent::connectPlayPositionViews()
+{
+    if (layout == nullptr)
+        return;
+    PlayMarker* marker = layout->getPlayMarker();
+    PlayPositionLabel* label = layout->getPlayPositionLabel();
+    TimeBarComponent* timeBar = layout->getTimeBar();
+    viewConnections.emplace_back(
+        visibleRangeChanged.connect([marker](double start, double end) { marker->setVisibleRange(start, end); }));
+    viewConnections.emplace_back(
+        visibleRangeChanged.connect([label](double start, double end) { label->setVisibleRange(start, end); }));
+    viewConnections.emplace_back(
+        visibleRangeChanged.connect([timeBar](double start, double end) { timeBar->onVisibleRangeChanged(start, end); }));
+    if (auto* holder = GlobalParameterHolder::getInstance()) // none once deleted at shutdown
+        viewConnections.emplace_back(
+            holder->getLanguageChangedSignal().connect([timeBar](const juce::String&) { timeBar->refreshTotalTimeLabel(); }));
 }
 
 bool SequencerComponent::prepare(int blockSize, bool)

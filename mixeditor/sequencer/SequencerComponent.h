@@ -129,6 +129,9 @@ protected:
     // Whether the current document holds the clip; the caller holds documentLock.
     bool documentHolds(AudioClip* clip);
     void onItemsChanged();
+    // Connects the time bar, the play marker and the label to the range signal, and the time bar to
+    // the language-changed signal.
+    void connectPlayPositionViews();
     SequencerChannelLayout* channelLayout();
 
     vexolin::audioengine::AudioManager* const audioManager;

@@ -2,16 +2,9 @@
 // audio output into ALSA's file device: after a skip to the next track the next track's tone is heard,
 // and the mix's end stops the stream there with silence after it.
 #include "audioengine/playback/ExtPositionAudioProcess.h"
-#include "foundation/holders/VantrelleHolder.h"
-#include "foundation/timers/MessageThreadTimerDriver.h"
-#include "mixeditor/sequencer/MixSequencerComponent.h"
-#include "tests/app/ProbeWindow.h"
-#include "tests/mixeditor/support/SequencerClips.h"
-#include "tests/mixeditor/support/ToneTrackMix.h"
+#include "tests/mixeditor/support/MixSequencerWindow.h"
 #include "tests/support/MessageLoop.h"
-#include "tests/support/RecordingMessageBoxes.h"
 #include "tests/support/ToolRunner.h"
-#include "tests/support/WindowTestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -23,22 +16,9 @@ namespace mix_sequencer_output
 {
 constexpr juce::int64 bytesPerSecond = 44100 * 2 * sizeof(float);
 
-class MixSequencerOutputGui : public WithToneTracks<SequencerClips>
+class MixSequencerOutputGui : public MixSequencerWindow
 {
 protected:
-    MixSequencerOutputGui()
-    {
-        sequencer.initialise(false);
-        window.addAndMakeVisible(sequencer);
-        sequencer.setBounds(window.getLocalBounds());
-        VantrelleHolder::getInstance()->setMixSequencerComponent(static_cast<SequencerComponent*>(&sequencer));
-    }
-    ~MixSequencerOutputGui() override
-    {
-        output.stop(); // before the sequencer leaves the engine
-        VantrelleHolder::getInstance()->setMixSequencerComponent(nullptr);
-    }
-
     bool waitForCapturedBytes(juce::int64 bytes)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
@@ -60,16 +40,6 @@ protected:
     }
 
     static double capturedSeconds(juce::int64 bytes) { return double(bytes) / double(bytesPerSecond); }
-
-    WindowTestProcess process;
-    probe_window::DefaultLook look;
-    timing::MessageThreadTimerDriver timers; // runs the stream node's position reports, as the program does
-    probe_window::ProbeWindow window{"Mix sequencer output", {100, 100, 800, 300}};
-    RecordingMessageBoxes boxes;
-    const juce::File capture = homeFile("capture.raw");
-    const bool alsaPointed = pointAlsaAt(capture);
-    vexolin::audioengine::AudioManager output;
-    MixSequencerComponent sequencer{&output};
 };
 
 // ALSA's file device over the null device takes samples as fast as they come, far faster than real

@@ -1,5 +1,6 @@
 // The sequencer's conversions between pixels and positions, its visible range and its glide with
 // the play position, on a 1000-pixel layout.
+#include "tests/mixeditor/support/MouseEvents.h"
 #include "tests/mixeditor/support/SequencerFixture.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,25 @@ TEST_F(SequencerConverter, ScrollingKeepsTheSpanAndStopsAtBothEnds)
 }
 
 // The play position moves by one report's worth of samples (25 ms) at a time.
+TEST_F(SequencerConverter, AWheelTurnOverTheLanesZoomsAboutTheMouseThroughTheTimeBarWhichShowsTheTotalTime)
+{
+    showRange(10 * span, 2 * span, 6 * span); // wider than the time bar's two seconds
+    juce::MouseWheelDetails up{};
+    up.deltaY = 0.1f;
+    sequencer->mouseWheelMove(mouseEventAt(*sequencer, 250, 100), up);
+    double start = 0.0, end = 0.0;
+    sequencer->getVisibleRange(start, end);
+    EXPECT_NEAR(end - start, 4 * span / 1.1, 1e-6);
+    EXPECT_NEAR(start + (end - start) * 0.25, 3 * span, 1e-6) << "the frame under the mouse stays";
+
+    TimeBarComponent* timeBar = nullptr;
+    for (juce::Component* child : sequencer->getChildren())
+        if (auto* layout = dynamic_cast<SequencerLayoutComponent*>(child))
+            timeBar = layout->getTimeBar();
+    ASSERT_NE(timeBar, nullptr);
+    EXPECT_EQ(timeBar->getTotalTimeText(), "total_time 00:10") << "ten spans of a second";
+}
+
 class SequencerGlide : public SequencerFixture
 {
 protected:
