@@ -1,3 +1,19 @@
 #include "app/VantrelleApplication.h"
+#include "app/main/MainPanelFactory.h"
+#include "libraryviews/panels/ViewPanelFactory.h"
 
-START_JUCE_APPLICATION(VantrelleApplication)
+namespace
+{
+// The program: its main window shows the panels of the views.
+class VantrelleProgram : public VantrelleApplication
+{
+public:
+    void initialise(const juce::String& commandLine) override
+    {
+        installMainPanelFactory(std::make_unique<ViewPanelFactory>());
+        VantrelleApplication::initialise(commandLine);
+    }
+};
+} // namespace
+
+START_JUCE_APPLICATION(VantrelleProgram)

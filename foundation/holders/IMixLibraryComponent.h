@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
 
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
     // The mix open in the editor, or -1.
     virtual juce::int64 getCurrentMixId() = 0;
     virtual tl::MixMd getMixRecord(juce::int64 mixId) = 0;
+    // Sends a change message whenever the open mix or its record changes (the mix panel follows its name).
+    virtual juce::ChangeBroadcaster& getChangeBroadcaster() = 0;
     // Offers to save; true when the mix may be closed.
     virtual bool canCloseCurrentMix() = 0;
     // Deletes the mixes from the computer library in one transaction and refreshes the view.

@@ -419,6 +419,12 @@ void SequencerComponent::setPlaying(bool playing)
         streamNode->setPlayMode(playing ? PositionAudioProcess::Play : PositionAudioProcess::Stop);
 }
 
+void SequencerComponent::setTitle(const juce::String& text)
+{
+    title = text;
+    playPositionLabelOffset = 5.0;
+}
+
 void SequencerComponent::adjustVolume(float delta)
 {
     if (volumeMute != nullptr)

@@ -89,6 +89,14 @@ public:
     void adjustVolume(float delta) override;
     void bringTypeToFront(int type) override;
 
+    // The title of the time bar; a plain title puts the play-position label back at x 5.
+    void setTitle(const juce::String& text);
+    const juce::String& getTitle() const { return title; }
+    // The x in pixels left of which the play-position label never starts (the mix panel keeps it
+    // right of the mix name).
+    void setPlayPositionLabelOffset(double offset) { playPositionLabelOffset = offset; }
+    double getPlayPositionLabelOffset() const { return playPositionLabelOffset; }
+
     bool isAutoScroll() const { return autoScroll; }
     bool isGliding() const { return glide.isGliding(); }
     // Off also ends a glide.
@@ -144,6 +152,8 @@ private:
     double visibleEnd;
     double lastTotalLength = 0.0;
     bool autoScroll = true;
+    juce::String title;
+    double playPositionLabelOffset = 5.0;
     ViewGlide glide;
     bool holdScroll = false;
     std::mutex rangeLock;

@@ -61,6 +61,9 @@ public:
     MOCK_METHOD(tl::MixMd, getMixRecord, (juce::int64), (override));
     MOCK_METHOD(bool, canCloseCurrentMix, (), (override));
     MOCK_METHOD(void, deleteMixes, (const std::vector<juce::int64>&), (override));
+    juce::ChangeBroadcaster& getChangeBroadcaster() override { return changes; }
+
+    juce::ChangeBroadcaster changes;
 };
 
 class MockCaseLibraryComponent : public ICaseLibraryComponent
