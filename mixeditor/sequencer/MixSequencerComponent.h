@@ -38,6 +38,8 @@ public:
     // Seeks to the start of the track block at the index (in start order), centring the view on it
     // when it is out of view; an index outside the blocks does nothing.
     void jumpToTrack(int index);
+    // The time bar's title with the play-position label indented past the panel's own title.
+    void setTitleIndented(const juce::String& text) { showTitle(text, 20.0); }
     void skipToNextTrack() override;
     // More than 3 s into a track restarts it, else goes to the track before.
     void skipToPreviousTrack() override;

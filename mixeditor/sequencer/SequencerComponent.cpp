@@ -360,6 +360,7 @@ void SequencerComponent::connectPlayPositionViews()
     PlayMarker* marker = layout->getPlayMarker();
     PlayPositionLabel* label = layout->getPlayPositionLabel();
     TimeBarComponent* timeBar = layout->getTimeBar();
+    showTitle(title, playPositionLabelOffset); // what was set before the views existed
     viewConnections.emplace_back(
         visibleRangeChanged.connect([marker](double start, double end) { marker->setVisibleRange(start, end); }));
     viewConnections.emplace_back(
@@ -421,8 +422,22 @@ void SequencerComponent::setPlaying(bool playing)
 
 void SequencerComponent::setTitle(const juce::String& text)
 {
+    showTitle(text, 5.0);
+}
+
+void SequencerComponent::showTitle(const juce::String& text, double labelOffset)
+{
     title = text;
-    playPositionLabelOffset = 5.0;
+    if (layout != nullptr && layout->getTimeBar() != nullptr)
+        layout->getTimeBar()->setTitle(text);
+    setPlayPositionLabelOffset(labelOffset);
+}
+
+void SequencerComponent::setPlayPositionLabelOffset(double offset)
+{
+    playPositionLabelOffset = offset;
+    if (layout != nullptr && layout->getPlayPositionLabel() != nullptr)
+        layout->getPlayPositionLabel()->setLeftLimit(offset);
 }
 
 void SequencerComponent::adjustVolume(float delta)

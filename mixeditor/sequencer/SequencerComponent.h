@@ -94,7 +94,7 @@ public:
     const juce::String& getTitle() const { return title; }
     // The x in pixels left of which the play-position label never starts (the mix panel keeps it
     // right of the mix name).
-    void setPlayPositionLabelOffset(double offset) { playPositionLabelOffset = offset; }
+    void setPlayPositionLabelOffset(double offset);
     double getPlayPositionLabelOffset() const { return playPositionLabelOffset; }
 
     bool isAutoScroll() const { return autoScroll; }
@@ -140,6 +140,8 @@ protected:
     // Connects the time bar, the play marker and the label to the range signal, and the time bar to
     // the language-changed signal.
     void connectPlayPositionViews();
+    // The time bar's title with the play-position label's left limit that goes with it.
+    void showTitle(const juce::String& text, double labelOffset);
     SequencerChannelLayout* channelLayout();
 
     vexolin::audioengine::AudioManager* const audioManager;

@@ -3,6 +3,7 @@
 // no sequencer has the keyboard focus.
 #include "foundation/holders/VantrelleHolder.h"
 #include "libraryviews/panels/MixPanelLayout.h"
+#include "mixeditor/sequencer/PlayPositionLabel.h"
 #include "musicdb/records/MixMd.h"
 #include "tests/libraryviews/support/PanelFixture.h"
 
@@ -57,6 +58,13 @@ protected:
 
     juce::Label& nameLabel() { return const_cast<juce::Label&>(mixPanel->getMixNameLabel()); }
     int measured(const juce::String& name) { return look.look.getTextWidthGdi(name, nameLabel().getFont()); }
+    static juce::Component* playPositionLabelIn(juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+            if (auto* found = dynamic_cast<PlayPositionLabel*>(child) ? child : playPositionLabelIn(*child))
+                return found;
+        return nullptr;
+    }
 };
 
 TEST_F(Panels, EachPanelRegistersItsSequencerAndTakesItBackWhenDestroyed)
@@ -80,11 +88,15 @@ TEST_F(Panels, TheLayoutMeasuresTheShownNameAndPlacesBothSequencers)
     EXPECT_EQ(sequencer.getBounds(), Bounds(171, 0, 830, 210));
     EXPECT_EQ(sequencer.getPlayPositionLabelOffset(), measured(name) - 150);
     EXPECT_EQ(nameLabel().getBounds(), Bounds(15, 177, 985, 25));
+    auto* label = playPositionLabelIn(sequencer);
+    ASSERT_NE(label, nullptr);
+    const int labelXBesideTheSleeve = label->getX();
 
     mixPanel->setSleeveShown(false);
     EXPECT_FALSE(mixPanel->isSleeveShown());
     EXPECT_EQ(sequencer.getBounds(), Bounds(0, 0, 1001, 210));
     EXPECT_EQ(sequencer.getPlayPositionLabelOffset(), measured(name) + 20);
+    EXPECT_EQ(label->getX() - labelXBesideTheSleeve, 170) << "the label at play position 0 sits at its offset";
     EXPECT_EQ(playerPanel->getPlayerSequencer().getBounds(), Bounds(0, 0, 1001, 210));
 }
 
