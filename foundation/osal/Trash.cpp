@@ -52,11 +52,12 @@ bool claimInfoFile(const juce::File& info)
 bool writeInfo(const juce::File& info, const juce::File& original)
 {
     juce::FileOutputStream out(info);
-    return out.openedOk()
-           && out.writeText("[Trash Info]\nPath=" + percentEncodedPath(original.getFullPathName()) + "\nDeletionDate="
-                                + juce::Time::getCurrentTime().formatted("%Y-%m-%dT%H:%M:%S") + "\n",
-                            false, false, nullptr)
-           && (out.flush(), out.getStatus().wasOk());
+    if (!out.openedOk())
+        return false;
+    out << "[Trash Info]\nPath=" << percentEncodedPath(original.getFullPathName()) << "\nDeletionDate="
+        << juce::Time::getCurrentTime().formatted("%Y-%m-%dT%H:%M:%S") << "\n";
+    out.flush();
+    return out.getStatus().wasOk();
 }
 
 // Renames the file into the trash; a file on another file system is copied there and then removed,

@@ -76,7 +76,8 @@ void TrackTableComponent::deleteSelectedTracks()
     }
     const bool computer = isComputerLibrary();
     auto* layout = computer ? openMixLayout() : nullptr;
-    const bool inOpenMix = layout != nullptr && layout->containsAnyTrack(ids);
+    const std::vector<std::int64_t> mixTrackIds(ids.begin(), ids.end()); // the mix editor's id type
+    const bool inOpenMix = layout != nullptr && layout->containsAnyTrack(mixTrackIds);
     const bool referenced = computer && (inOpenMix || repository.isAnyTrackUsed(ids));
     const auto [title, message] = deletionQuestion(referenced, selectedRows);
     if (const auto answer = confirmDeletion(computer, title, message); answer != keepTracks)
@@ -87,7 +88,7 @@ void TrackTableComponent::deleteSelectedTracks()
         {
             TrackOperations::getInstance()->deleteTracks(repository, ids, allSelected);
             if (inOpenMix)
-                layout->removeTracksWithIds(ids);
+                layout->removeTracksWithIds(mixTrackIds);
         }
         catch (const std::exception& failure)
         {

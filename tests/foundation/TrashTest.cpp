@@ -14,6 +14,8 @@ namespace
 class TrashTest : public ::testing::Test
 {
 protected:
+    TrashTest() { osal::userTrashFolder().deleteRecursively(); } // the test HOME is the process's
+
     const juce::File home = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
 
     juce::File makeFile(const juce::String& relativePath)

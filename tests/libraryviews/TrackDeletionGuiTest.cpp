@@ -57,6 +57,7 @@ protected:
                 track.title = "song " + juce::String(n);
                 track.location = file.getFullPathName();
                 track.file_size = 7;
+                track.track_flags = 2; // analysed: the analyser leaves the library alone
                 library.insertTrack(transaction, track);
             }
             transaction.commit();

@@ -36,6 +36,7 @@ juce::int64 addSong(MusicRepository& library, const juce::String& name)
     track.title = name;
     track.location = file.getFullPathName();
     track.file_size = 12;
+    track.track_flags = 2; // analysed: the analyser leaves the library alone
     ScopedTransaction transaction(library);
     const auto id = library.insertTrack(transaction, track);
     transaction.commit();
@@ -88,6 +89,8 @@ protected:
     TrackDeletion()
     {
         settings::getUserSettings().setValue("reanalyzeDoneOnBrokenFiles", true);
+        // The test HOME and the library are the process's: earlier tests leave theirs behind.
+        osal::userTrashFolder().deleteRecursively();
         {
             const MusicRepository::WriteLock lock(library);
             library.removeAllTracks(lock);
