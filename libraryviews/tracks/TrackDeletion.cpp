@@ -58,6 +58,26 @@ void addExistingFiles(TracksToBeDeletedJob& job, TrackLibraryComponent& library,
         if (const auto record = library.getTrack(lock, id); record && juce::File(record->location).existsAsFile())
             job.addFile(record->location);
 }
+// Deletes the tracks' rows through the track operations and then their blocks from the open mix
+// (layout, when they are in it) as one undoable step. False after a failure, which the user is told.
+bool removeFromLibraryAndMix(MusicRepository& repository, const std::vector<juce::int64>& ids, bool allSelected,
+                             ChannelLayoutComponent* layout)
+{
+    try
+    {
+        TrackOperations::getInstance()->deleteTracks(repository, ids, allSelected);
+        if (layout != nullptr)
+            layout->removeTracksWithIds(std::vector<std::int64_t>(ids.begin(), ids.end()));
+        return true;
+    }
+    catch (const std::exception& failure)
+    {
+        logError(juce::String("Removing tracks failed: ") + failure.what());
+        showNativeOkCancelBox(MessageBoxIcon::none, TRANS("could_not_remove_track_title"),
+                              TRANS("could_not_remove_track_message"));
+        return false;
+    }
+}
 } // namespace
 
 void TrackTableComponent::deleteSelectedTracks()
@@ -76,28 +96,16 @@ void TrackTableComponent::deleteSelectedTracks()
     }
     const bool computer = isComputerLibrary();
     auto* layout = computer ? openMixLayout() : nullptr;
-    const std::vector<std::int64_t> mixTrackIds(ids.begin(), ids.end()); // the mix editor's id type
-    const bool inOpenMix = layout != nullptr && layout->containsAnyTrack(mixTrackIds);
+    const bool inOpenMix = layout != nullptr && layout->containsAnyTrack(std::vector<std::int64_t>(ids.begin(), ids.end()));
     const bool referenced = computer && (inOpenMix || repository.isAnyTrackUsed(ids));
     const auto [title, message] = deletionQuestion(referenced, selectedRows);
     if (const auto answer = confirmDeletion(computer, title, message); answer != keepTracks)
     {
         if (answer == removeTracksAndTrashFiles)
             addExistingFiles(*job, library, ids);
-        try
-        {
-            TrackOperations::getInstance()->deleteTracks(repository, ids, allSelected);
-            if (inOpenMix)
-                layout->removeTracksWithIds(mixTrackIds);
-        }
-        catch (const std::exception& failure)
-        {
-            // Rows that may still be in the library keep their audio files.
+        // Rows that may still be in the library keep their audio files.
+        if (!removeFromLibraryAndMix(repository, ids, allSelected, inOpenMix ? layout : nullptr))
             job->clearFiles();
-            logError(juce::String("Removing tracks failed: ") + failure.what());
-            showNativeOkCancelBox(MessageBoxIcon::none, TRANS("could_not_remove_track_title"),
-                                  TRANS("could_not_remove_track_message"));
-        }
         library.removeTracksFromLists(ids);
         getTableListBox().deselectAllRows();
         library.libraryChanged();
