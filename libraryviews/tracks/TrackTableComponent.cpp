@@ -8,7 +8,6 @@
 #include "exchange/trackops/MissingTracks.h"
 #include "foundation/holders/IVantrelleComponent.h"
 #include "foundation/holders/VantrelleHolder.h"
-#include "foundation/logging/Logger.h"
 #include "libraryviews/tracks/TrackCellPainter.h"
 #include "libraryviews/tracks/TrackCellText.h"
 #include "libraryviews/tracks/TrackContextMenu.h"
@@ -109,12 +108,6 @@ void TrackTableComponent::selectTracks(bool scroll, int rowsAbove, int rowsBelow
         listBox.scrollToEnsureRowIsOnscreen(first - rowsAbove);
     listBox.scrollToEnsureRowIsOnscreen(first);
     listBox.scrollToEnsureRowIsOnscreen(std::min(first + rowsBelow, int(rows.size()) - 1));
-}
-
-void TrackTableComponent::deleteSelectedTracks()
-{
-    // Stand-in until track deletion lands: the request is only logged.
-    logWarning("Deleting " + juce::String(int(selectedIds.size())) + " tracks is not available yet");
 }
 
 bool TrackTableComponent::isPlayingNow(juce::int64 trackId)

@@ -30,7 +30,11 @@ public:
     // selected row is brought into view; given rowsAbove and rowsBelow (not -1) the rows that far
     // above and below it are too, which keeps it at its place on screen.
     virtual void selectTracks(bool scroll, int rowsAbove, int rowsBelow);
-    // Deletion of the selected tracks (the Delete key and the menu's last item).
+    // Deletion of the selected tracks (the Delete key and the menu's last item), when the library
+    // allows it: asks the user, removes the rows (every row of the library as one when all are
+    // selected) and the open mix's blocks of them, updates the view, and on the computer library
+    // sends their audio files to the trash when the user asked for it and the removal succeeded.
+    // TrackDeletion.cpp.
     virtual void deleteSelectedTracks();
     // The current track plays in the player with this library as its source.
     bool isPlayingNow(juce::int64 trackId);

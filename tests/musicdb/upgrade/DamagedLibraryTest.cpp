@@ -3,9 +3,8 @@
 #include "musicdb/database/DbExceptions.h"
 #include "tests/musicdb/upgrade/support/OldLibraryFixture.h"
 #include "tests/support/CapturingLogger.h"
+#include "tests/support/ReadOnlyFile.h"
 #include "tests/support/ToolRunner.h"
-
-#include <unistd.h>
 
 namespace
 {
@@ -17,29 +16,6 @@ void damagePage(const juce::File& file, int page, int pageSize)
     out.setPosition(juce::int64(page - 1) * pageSize);
     out.writeByte(char(0x7f));
 }
-
-// Makes the file unwritable even for root (immutable), or for others by its mode; undone when it goes.
-class ReadOnlyFile
-{
-public:
-    explicit ReadOnlyFile(const juce::File& file) : path(file.getFullPathName().toStdString())
-    {
-        file.setReadOnly(true);
-        if (::access(path.c_str(), W_OK) == 0)
-            immutable = runToolQuietly("chattr", {"+i", path});
-    }
-    ~ReadOnlyFile()
-    {
-        if (immutable)
-            runToolQuietly("chattr", {"-i", path});
-        juce::File(path).setReadOnly(false);
-    }
-    bool holds() const { return ::access(path.c_str(), W_OK) != 0; }
-
-private:
-    std::string path;
-    bool immutable = false;
-};
 } // namespace
 
 class DamagedLibraryTest : public OldLibraryFixture
