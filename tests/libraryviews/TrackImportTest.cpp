@@ -143,6 +143,13 @@ TEST_F(TrackImportThreads, ASecondImportWhileOneRunsShowsTheBoxThrowsAndLeavesTh
     EXPECT_EQ(trackCount(), 500);
 }
 
+TEST_F(TrackImportThreads, QuittingWhileACallerWaitsThrowsQuitException)
+{
+    const juce::File many = folderOfCopies(home.getChildFile("many"), 2000);
+    juce::MessageManager::callAsync([] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
+    EXPECT_THROW(view->importFilesAndWait({many.getFullPathName()}, true), QuitException);
+}
+
 TEST_F(TrackImportThreads, ProgressComesAtMostFourTimesASecondAndEndsWithTheFullCount)
 {
     const juce::File files = folderOfCopies(home.getChildFile("two hundred"), 200);
