@@ -2,8 +2,14 @@
 // an empty library, beside beets importing the same folder into its own library without
 // autotagging, copying or writing ("beet import -A -C -W -q"). Both read every file's tags and
 // store one row per file; "speedup_vs_beet" is beets' time over ours.
+// Beside it, 500 of those files imported by importTrackFiles alone and through the library view's
+// import thread (TrackImportManager: the file count first, progress tab and cancel checks).
+#include "foundation/holders/VantrelleHolder.h"
+#include "libraryviews/tracks/TrackImportManager.h"
+#include "musicdb/discid/DiscIdDictionary.h"
 #include "musicdb/import/TrackImport.h"
 #include "musicdb/repository/MusicRepository.h"
+#include "tests/support/RecordingProgressPool.h"
 #include "tests/support/ToolRunner.h"
 
 #include <benchmark/benchmark.h>
@@ -13,6 +19,7 @@
 namespace
 {
 constexpr int fileCount = 1000;
+constexpr int smallRunCount = 500;
 
 std::string pathOf(const juce::File& file)
 {
@@ -24,10 +31,13 @@ struct BenchFolder
 {
     juce::TemporaryFile root;
     juce::File music;
+    juce::File firstFiveHundred;
 
-    BenchFolder() : music(root.getFile().getChildFile("music"))
+    BenchFolder()
+        : music(root.getFile().getChildFile("music")), firstFiveHundred(root.getFile().getChildFile("music500"))
     {
         music.createDirectory();
+        firstFiveHundred.createDirectory();
         const juce::File wave = root.getFile().getChildFile("source.wav");
         const juce::File mp3 = root.getFile().getChildFile("source.mp3");
         const juce::File flac = root.getFile().getChildFile("source.flac");
@@ -47,7 +57,10 @@ struct BenchFolder
         for (int n = 0; n < fileCount; ++n)
         {
             const juce::File& source = sources[n % 3];
-            source.copyFileTo(music.getChildFile("track" + juce::String(n) + source.getFileExtension()));
+            const juce::String name = "track" + juce::String(n) + source.getFileExtension();
+            source.copyFileTo(music.getChildFile(name));
+            if (n < smallRunCount)
+                source.copyFileTo(firstFiveHundred.getChildFile(name));
         }
     }
     ~BenchFolder() { root.getFile().deleteRecursively(); }
@@ -107,8 +120,52 @@ void importFolder(benchmark::State& state)
     state.counters["beet_files_per_s"] = fileCount / theirs;
     state.counters["speedup_vs_beet"] = theirs / ours;
 }
+
+// Times import(repository) into an empty library over the 500-file folder; reports files per second.
+template <typename Import>
+void timeSmallRuns(benchmark::State& state, Import import)
+{
+    const BenchFolder& folder = BenchFolder::get();
+    const juce::File library = folder.root.getFile().getChildFile("library/music.db");
+    double seconds = 0.0;
+    for (auto _ : state)
+    {
+        library.getParentDirectory().deleteRecursively();
+        const auto start = std::chrono::steady_clock::now();
+        {
+            MusicRepository repository(library.getFullPathName(), MusicRepository::libraryFlags, 2000, "Bench");
+            import(repository, folder.firstFiveHundred.getFullPathName());
+            if (repository.getTrackCount() != smallRunCount)
+                std::abort();
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["files_per_s"] = smallRunCount / (seconds / double(state.iterations()));
+}
+
+void importFiveHundredAlone(benchmark::State& state)
+{
+    BenchImporter importer;
+    timeSmallRuns(state, [&](MusicRepository& repository, const juce::String& folder) {
+        importTrackFiles(repository, importer, importer, {folder}, true);
+    });
+}
+
+void importFiveHundredThroughManager(benchmark::State& state)
+{
+    RecordingProgressPool panel;
+    VantrelleHolder::getInstance()->setProgressPoolComponent(&panel);
+    timeSmallRuns(state, [](MusicRepository& repository, const juce::String& folder) {
+        TrackImportManager manager(repository, DiscIdDictionary::getInstance(), [] {});
+        manager.start({folder}, true);
+        manager.waitForThreadToExit(-1);
+    });
+    VantrelleHolder::getInstance()->setProgressPoolComponent(nullptr);
+}
 } // namespace
 
+BENCHMARK(importFiveHundredAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(importFiveHundredThroughManager)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(importFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -78,6 +78,20 @@ juce::File AlertWindowMessageBoxes::chooseFileToSave(const juce::String& title, 
     return chooser.browseForFileToSave(warnAboutOverwriting) ? chooser.getResult() : juce::File();
 }
 
+juce::Array<juce::File> AlertWindowMessageBoxes::chooseFilesToOpen(const juce::String& title,
+                                                                   const juce::File& initialFile,
+                                                                   const juce::String& filter)
+{
+    auto chooser = fileChooser(title, initialFile, filter);
+    return chooser.browseForMultipleFilesToOpen() ? chooser.getResults() : juce::Array<juce::File>();
+}
+
+juce::File AlertWindowMessageBoxes::chooseDirectory(const juce::String& title, const juce::File& initialFile)
+{
+    auto chooser = fileChooser(title, initialFile, {});
+    return chooser.browseForDirectory() ? chooser.getResult() : juce::File();
+}
+
 int AlertWindowMessageBoxes::showNativePopupMenu(const juce::PopupMenu& menu, juce::Component* owner, int x, int y)
 {
     return showWindowPopupMenu(menu, owner, x, y);

@@ -24,5 +24,8 @@ public:
                                 const juce::String& filter) override;
     juce::File chooseFileToSave(const juce::String& title, const juce::File& initialFile, const juce::String& filter,
                                 bool warnAboutOverwriting) override;
+    juce::Array<juce::File> chooseFilesToOpen(const juce::String& title, const juce::File& initialFile,
+                                              const juce::String& filter) override;
+    juce::File chooseDirectory(const juce::String& title, const juce::File& initialFile) override;
     int showNativePopupMenu(const juce::PopupMenu& menu, juce::Component* owner, int x, int y) override;
 };

@@ -49,6 +49,11 @@ public:
     // file is chosen.
     virtual juce::File chooseFileToSave(const juce::String& title, const juce::File& initialFile,
                                         const juce::String& filter, bool warnAboutOverwriting) = 0;
+    // The files chosen to open (several may be chosen), or none when the user cancelled.
+    virtual juce::Array<juce::File> chooseFilesToOpen(const juce::String& title, const juce::File& initialFile,
+                                                      const juce::String& filter) = 0;
+    // The folder chosen, or the empty file when the user cancelled.
+    virtual juce::File chooseDirectory(const juce::String& title, const juce::File& initialFile) = 0;
 
     // Installs the service everything goes through; null removes it. The caller keeps ownership and
     // removes it before destroying it.

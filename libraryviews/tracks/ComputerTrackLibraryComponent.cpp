@@ -5,9 +5,11 @@
 #include "exchange/drag/DragDescriptions.h"
 #include "exchange/helpers/ImportableFiles.h"
 #include "exchange/itunes/ITunesImportManager.h"
+#include "foundation/dialogs/MessageBoxService.h"
 #include "foundation/holders/VantrelleHolder.h"
 #include "foundation/settings/SettingsKeys.h"
 #include "foundation/settings/UserSettings.h"
+#include "libraryviews/tracks/TrackImportManager.h"
 #include "libraryviews/tracks/TrackTableComponent.h"
 #include "musicdb/records/TrackColumns.h"
 #include "musicdb/records/TrackFlags.h"
@@ -16,6 +18,7 @@ namespace
 {
 constexpr int brokenAnalysisFlags = trackflags::tempoAnalysisFailed | trackflags::notAnalysable;
 constexpr int analysisResultFlags = trackflags::tempoAnalysisFailed | trackflags::analysed | trackflags::notAnalysable;
+constexpr int waitSliceMs = 100; // the longest turn of the message loop while importFilesAndWait waits
 
 iTunesImportManager* iTunesImport()
 {
@@ -35,6 +38,8 @@ ComputerTrackLibraryComponent::ComputerTrackLibraryComponent(MusicRepository& re
         manager->addChangeListener(this);
     lastDirectory = settings::getUserSettings().getValue(settings::keys::lastDirectory);
     volumeChanges = discIds.addListener([this] { discIdsChanged(); });
+    importManager = std::make_unique<TrackImportManager>(repository, discIds.getDictionary(),
+                                                         [this] { triggerAsyncUpdate(); });
     getTrackTable()->restoreHeaderState();
     refreshList();
     repairBrokenTracksOnce();
@@ -100,6 +105,66 @@ void ComputerTrackLibraryComponent::repairBrokenTracksOnce()
     repository.flush();
     analyzerQueue->refresh();
     settings.setValue(settings::keys::reanalyzeDoneOnBrokenFiles, true);
+}
+
+bool ComputerTrackLibraryComponent::isImporting()
+{
+    return importManager->isThreadRunning();
+}
+
+void ComputerTrackLibraryComponent::importFilesAndWait(const juce::StringArray& paths, bool recursive)
+{
+    if (isImporting())
+    {
+        showNativeMessageBox(MessageBoxIcon::none, juce::translate("import_already_running_title"),
+                             juce::translate("import_already_running_message"));
+        throw ImportAlreadyInProgressException(__FILE__, __LINE__);
+    }
+    importManager->start(paths, recursive);
+    setMouseCursor(juce::MouseCursor::NormalCursor);
+    while (isImporting())
+        if (!juce::MessageManager::getInstance()->runDispatchLoopUntil(waitSliceMs))
+            throw QuitException(__FILE__, __LINE__);
+}
+
+void ComputerTrackLibraryComponent::importFiles()
+{
+    auto* chooser = MessageBoxService::installed();
+    if (chooser == nullptr)
+        return;
+    const auto chosen = chooser->chooseFilesToOpen(juce::translate("please_choose_files_to_import"), chooserStart(),
+                                                   "*.*");
+    if (chosen.isEmpty())
+        return;
+    juce::StringArray paths;
+    for (const auto& file : chosen)
+        paths.add(file.getFullPathName());
+    rememberDirectory(chosen.getFirst().getParentDirectory());
+    importManager->start(paths, false);
+}
+
+void ComputerTrackLibraryComponent::importDirectory()
+{
+    auto* chooser = MessageBoxService::installed();
+    if (chooser == nullptr)
+        return;
+    const auto folder = chooser->chooseDirectory(juce::translate("please_choose_directory_to_import"), chooserStart());
+    if (folder == juce::File())
+        return;
+    rememberDirectory(folder);
+    importManager->start({folder.getFullPathName()}, true);
+}
+
+juce::File ComputerTrackLibraryComponent::chooserStart() const
+{
+    return lastDirectory.isNotEmpty() ? juce::File(lastDirectory)
+                                      : juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+}
+
+void ComputerTrackLibraryComponent::rememberDirectory(const juce::File& folder)
+{
+    lastDirectory = folder.getFullPathName();
+    settings::getUserSettings().setValue(settings::keys::lastDirectory, lastDirectory);
 }
 
 bool ComputerTrackLibraryComponent::acceptsDescription(const juce::String& description)

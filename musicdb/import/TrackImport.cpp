@@ -36,6 +36,12 @@ bool isHiddenName(const juce::String& fileName)
     return base.startsWithChar('.');
 }
 
+// A listed path as the import reads it: relative paths are taken from the working folder.
+juce::File listedFile(const juce::String& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile(path);
+}
+
 // One importTrackFiles call: its counters, its shared batch and what its batches hold.
 class TrackImportRun
 {
@@ -50,7 +56,7 @@ public:
         Batch shared;
         for (int index = 0; index < paths.size(); ++index)
         {
-            const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile(paths[index]);
+            const juce::File file = listedFile(paths[index]);
             try
             {
                 if (recurse && file.isDirectory())
@@ -227,4 +233,15 @@ TrackImportResult importTrackFiles(MusicRepository& repository, tl::IImport& imp
                                    const juce::StringArray& paths, bool recurse)
 {
     return TrackImportRun(repository, importer, discIds).importPaths(paths, recurse);
+}
+
+int countTrackImportFiles(const juce::StringArray& paths, bool recurse)
+{
+    int count = 0;
+    for (const juce::String& path : paths)
+    {
+        const juce::File file = listedFile(path);
+        count += recurse && file.isDirectory() ? int(osal::listFilesBelow(file).files.size()) : 1;
+    }
+    return count;
 }

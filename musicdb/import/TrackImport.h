@@ -24,3 +24,8 @@ struct TrackImportResult
 };
 TrackImportResult importTrackFiles(MusicRepository& repository, tl::IImport& importer, tl::DiscIdInterface& discIds,
                       const juce::StringArray& paths, bool recurse);
+
+// How many files importTrackFiles looks at (and numbers for its importer) for the same paths: each
+// listed path counts one, except that with recurse a listed folder counts the files below it, by the
+// same walk. A folder that changes meanwhile makes the two differ.
+int countTrackImportFiles(const juce::StringArray& paths, bool recurse);

@@ -13,12 +13,13 @@
 // everything asked, in order, and answers from a queue:
 //     RecordingMessageBoxes boxes;
 //     boxes.answers = {1, DialogScript().type(1001, "Mix A").press(1), juce::File("/tmp/a.mp3")};
-// A box takes an int (OK/Cancel: 1 OK; Yes/No/Cancel: 1, 2 or 0), a chooser a file, a dialog a script.
+// A box takes an int (OK/Cancel: 1 OK; Yes/No/Cancel: 1, 2 or 0), a chooser a file (the chooser of
+// several files an array of files), a dialog a script.
 // With the queue empty, boxes answer Cancel (false, 0), choosers the empty file, dialogs close with 2.
 class RecordingMessageBoxes : public MessageBoxService
 {
 public:
-    enum class Kind { message, okCancel, yesNoCancel, dialog, openFile, saveFile };
+    enum class Kind { message, okCancel, yesNoCancel, dialog, openFile, saveFile, openFiles, directory };
     struct Shown
     {
         Kind kind;
@@ -29,7 +30,7 @@ public:
         juce::String filter{};
         bool warnAboutOverwriting = false;
     };
-    using Answer = std::variant<int, DialogScript, juce::File>;
+    using Answer = std::variant<int, DialogScript, juce::File, juce::Array<juce::File>>;
 
     std::vector<Shown> shown;
     std::deque<Answer> answers;
@@ -93,6 +94,19 @@ public:
                                 bool warnAboutOverwriting) override
     {
         shown.push_back({Kind::saveFile, MessageBoxIcon::none, title, {}, {}, initialFile, filter, warnAboutOverwriting});
+        return next<juce::File>({});
+    }
+
+    juce::Array<juce::File> chooseFilesToOpen(const juce::String& title, const juce::File& initialFile,
+                                              const juce::String& filter) override
+    {
+        shown.push_back({Kind::openFiles, MessageBoxIcon::none, title, {}, {}, initialFile, filter});
+        return next<juce::Array<juce::File>>({});
+    }
+
+    juce::File chooseDirectory(const juce::String& title, const juce::File& initialFile) override
+    {
+        shown.push_back({Kind::directory, MessageBoxIcon::none, title, {}, {}, initialFile});
         return next<juce::File>({});
     }
 
