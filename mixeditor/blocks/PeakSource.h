@@ -14,6 +14,8 @@ public:
     virtual bool ensureLoaded() = 0;
     // The mean peak in [0, 1] of timelineLength samples from timelinePosition (from the clip's start).
     virtual double getPeakAt(double timelinePosition, int timelineLength) = 0;
+    // The clip is being destroyed: nothing may reach it any more.
+    virtual void forgetClip() {}
 };
 
 // The clip's own peak data, read through its speed and position maps.
@@ -28,6 +30,7 @@ public:
     {
         return reader.getPeakAt(timelinePosition, timelineLength);
     }
+    void forgetClip() override { reader.forgetClip(); }
 
 private:
     PeakReader reader;

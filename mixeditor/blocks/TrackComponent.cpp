@@ -133,7 +133,9 @@ void TrackComponent::selectedStateChanged(bool isSelected)
 
 void TrackComponent::eventChanged(PositionedEvent* changed, PositionedEvent::ChangeType change, double oldValue)
 {
-    if (change == PositionedEvent::Moved)
+    if (change == PositionedEvent::Deleted)
+        wave.forgetClip();
+    else if (change == PositionedEvent::Moved)
         referencePosition = changed->getVisibleStart();
     else if (change == PositionedEvent::LengthChanged && referencePosition < 0.0)
         referencePosition = changed->getVisibleStart();

@@ -30,10 +30,12 @@ const juce::Image& columnImage(int height)
 juce::Rectangle<int> uncachedPart(juce::Rectangle<int> area, juce::Rectangle<int> cached,
                                   juce::Rectangle<int> overlap)
 {
-    if (overlap.isEmpty() || area.contains(cached))
+    if (overlap.isEmpty())
         return area;
     if (cached.contains(area))
         return {};
+    if (area.contains(cached))
+        return area;
     if (overlap.getX() == area.getX())
         return area.withLeft(overlap.getRight());
     if (overlap.getRight() == area.getRight())

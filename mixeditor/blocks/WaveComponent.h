@@ -28,6 +28,8 @@ public:
     // New peak data: the next paint draws every column; this lane and its track block repaint.
     void peaksChanged();
     void ensurePeaksLoaded();
+    // The clip is being destroyed before this lane.
+    void forgetClip() { peaks->forgetClip(); }
     void setWaveColour(juce::Colour colour) { waveColour = colour; }
 
     // Paints the columns of the graphics' clip area, over the full height.
