@@ -26,6 +26,24 @@ const juce::Image& columnImage(int height)
     return column;
 }
 
+// The bars in the colour: each pixel takes the colour at the pixel's own alpha, as filling the
+// image's alpha channel with the colour would, without JUCE building an edge table of the image.
+juce::Image tinted(const juce::Image& bars, juce::Colour colour)
+{
+    juce::Image result(juce::Image::ARGB, bars.getWidth(), bars.getHeight(), false);
+    const juce::Image::BitmapData source(bars, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData target(result, juce::Image::BitmapData::writeOnly);
+    const juce::PixelARGB paint = colour.getPixelARGB();
+    for (int y = 0; y < bars.getHeight(); ++y)
+        for (int x = 0; x < bars.getWidth(); ++x)
+        {
+            juce::PixelARGB pixel = paint;
+            pixel.multiplyAlpha(reinterpret_cast<const juce::PixelARGB*>(source.getPixelPointer(x, y))->getAlpha());
+            *reinterpret_cast<juce::PixelARGB*>(target.getPixelPointer(x, y)) = pixel;
+        }
+    return result;
+}
+
 // What of area the cache cannot give, from their overlap: nothing, one side, or all of area.
 juce::Rectangle<int> uncachedPart(juce::Rectangle<int> area, juce::Rectangle<int> cached,
                                   juce::Rectangle<int> overlap)
@@ -96,8 +114,7 @@ void WaveComponent::paint(juce::Graphics& g)
         cachedArea = area;
     }
     // The image's alpha is the bars' shape and gradient; the wave colour fills it.
-    g.setColour(waveColour);
-    g.drawImageAt(image, area.getX(), 0, true);
+    g.drawImageAt(tinted(image, waveColour), area.getX(), 0);
 }
 
 void WaveComponent::renderArea(juce::Graphics& g, juce::Rectangle<int> area)
