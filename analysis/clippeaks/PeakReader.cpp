@@ -15,7 +15,8 @@ PeakReader::PeakReader(AudioClip* placedClip)
 
 PeakReader::~PeakReader()
 {
-    clip->removeChangeListener(this);
+    if (clip != nullptr)
+        clip->removeChangeListener(this);
 }
 
 void PeakReader::changeListenerCallback(juce::ChangeBroadcaster*)
@@ -35,6 +36,8 @@ bool PeakReader::ensureLoaded()
 
 double PeakReader::getPeakAt(double timelinePosition, int timelineLength)
 {
+    if (clip == nullptr)
+        return 0.0;
     const std::lock_guard guard(clip->getMapsLock());
     if (dirty.exchange(false))
         cursor = clip->getSpeedMapCursor();

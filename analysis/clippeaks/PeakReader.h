@@ -22,8 +22,12 @@ public:
     // Tries the peak file again when it was missing, so a file written since is picked up.
     bool ensureLoaded();
     // The mean peak in [0, 1] of the audio under timelineLength timeline samples from
-    // timelinePosition (relative to the clip's start); 0 where the clip skips its track.
+    // timelinePosition (relative to the clip's start); 0 where the clip skips its track, and 0
+    // once the clip is gone.
     double getPeakAt(double timelinePosition, int timelineLength);
+    // The clip is being destroyed (its change broadcaster already is): the reader lets go of it
+    // without touching it.
+    void forgetClip() { clip = nullptr; }
 
 private:
     // The clip's maps may have changed.

@@ -28,6 +28,8 @@ namespace
 constexpr int backgroundShade = 2;
 constexpr int separatorShade = 10;
 constexpr int beatShade = 3;
+constexpr int selectedWaveShade = 10;
+constexpr int waveShade = 11;
 // The title band's gradient, top to bottom, as grey levels.
 constexpr juce::uint8 selectedHeaderTop = 51;
 constexpr juce::uint8 selectedHeaderBottom = 27;
@@ -58,17 +60,23 @@ TrackComponent::TrackComponent(ChannelLayoutComponent* layout, AudioClip* clip, 
     : PositionedComponent("Track", layout, clip, juce::Colours::black, trackItem, withEnvelopes),
       channelLayout(layout),
       withEnvelopes(withEnvelopes),
+      wave(layout->getConverter(), std::make_unique<ClipPeakSource>(clip)),
       toolLane(2, layout),
       beatMarkers(clip)
 {
     clip->addChangeListener(this);
     if (clip->isSourceReady())
         clip->getRelleAudioSource()->setMappingListener(this);
+    addChildComponent(wave); // painted by the block itself, under its beat lines
+    wave.setWaveColour(shadeColour(getBlockColour(), selectedWaveShade));
     addAndMakeVisible(toolLane);
     toolLane.addMouseListener(this, false); // presses on the tool lane's free area reach the block
     addChildComponent(beatMarkers);
     beatMarkers.setLineColour(shadeColour(getBlockColour(), beatShade));
+    cue = createCueBlock(*this, layout);
+    cue.block->setEnabled(!layout->isEditable());
     resized();
+    updateCue();
     getTitleLabel()->setText(clip->getTitle(), juce::dontSendNotification);
     getTitleLabel()->setColour(juce::Label::textColourId, juce::Colours::white);
     startTimer(pollMilliseconds);
@@ -101,7 +109,10 @@ void TrackComponent::refreshAnalysis()
 {
     AudioClip* clip = getClip();
     MusicRepository* repository = MusicRepository::getCurrent();
-    if (clip == nullptr || !clip->isSourceReady() || repository == nullptr)
+    if (clip == nullptr || !clip->isSourceReady())
+        return;
+    wave.ensurePeaksLoaded();
+    if (repository == nullptr)
         return;
     const auto track = readTrackRow(*repository, clip->getLibraryId(), false);
     if (track == nullptr || track->bpm == 0.0f)
@@ -122,7 +133,9 @@ void TrackComponent::selectedStateChanged(bool isSelected)
 
 void TrackComponent::eventChanged(PositionedEvent* changed, PositionedEvent::ChangeType change, double oldValue)
 {
-    if (change == PositionedEvent::Moved)
+    if (change == PositionedEvent::Deleted)
+        wave.forgetClip();
+    else if (change == PositionedEvent::Moved)
         referencePosition = changed->getVisibleStart();
     else if (change == PositionedEvent::LengthChanged && referencePosition < 0.0)
         referencePosition = changed->getVisibleStart();
@@ -142,6 +155,20 @@ void TrackComponent::updateBounds()
     }
     PositionedComponent::updateBounds();
     updateChildBlocks(toolLane);
+    cue.block->updateBounds();
+}
+
+void TrackComponent::refreshWave()
+{
+    placeWave();
+    wave.peaksChanged();
+}
+
+void TrackComponent::updateCue()
+{
+    cue.block->loadCue();
+    cue.block->updateBounds();
+    cue.block->setVisible(cue.block->hasStoredCue());
 }
 
 void TrackComponent::bringToFrontIfType(int kind)
@@ -335,6 +362,15 @@ void TrackComponent::paint(juce::Graphics& g)
     g.fillAll(shadeColour(colour, backgroundShade));
     {
         const juce::Graphics::ScopedSaveState state(g);
+        if (g.reduceClipRegion(wave.getBounds()))
+        {
+            g.setOrigin(wave.getPosition());
+            wave.setWaveColour(shadeColour(colour, isSelected() ? selectedWaveShade : waveShade));
+            wave.paint(g);
+        }
+    }
+    {
+        const juce::Graphics::ScopedSaveState state(g);
         g.reduceClipRegion(beatMarkers.getBounds());
         g.setOrigin(beatMarkers.getPosition());
         beatMarkers.setLineColour(shadeColour(colour, beatShade));
@@ -358,12 +394,28 @@ void TrackComponent::resized()
     PositionedComponent::resized();
     toolLane.setBounds(0, toolLaneY, getWidth(), std::max(getHeight() - toolLaneY, 0));
     beatMarkers.setBounds(0, waveAreaY, getWidth(), std::max(getHeight() - waveAreaY, 0));
+    placeWave();
+    cue.block->setSize(cue.block->getWidth(), getHeight());
+    cue.block->updateBounds();
     {
         const std::lock_guard guard(gridLock);
         clearGridLines();
         getGridLines();
     }
     layoutHeader();
+}
+
+void TrackComponent::placeWave()
+{
+    AudioClip* clip = getClip();
+    auto* converter = channelLayout != nullptr ? channelLayout->getConverter() : nullptr;
+    if (clip == nullptr || converter == nullptr)
+        return;
+    int trimmed = 0, untrimmed = 0;
+    converter->toPixelRounded(clip->getLeftOffset(), trimmed, true);
+    converter->toPixelRounded(clip->getLength(), untrimmed, true);
+    wave.setTopLeftPosition(-trimmed, waveAreaY);
+    wave.setWidthFillingParent(untrimmed);
 }
 
 void TrackComponent::moved()

@@ -2,7 +2,9 @@
 
 #include "mixeditor/blocks/BeatEntry.h"
 #include "mixeditor/blocks/BeatMarkerComponent.h"
+#include "mixeditor/blocks/CueComponent.h"
 #include "mixeditor/blocks/EnvelopeValueSnapSource.h"
+#include "mixeditor/blocks/WaveComponent.h"
 #include "mixeditor/timeline/ChannelComponent.h"
 #include "mixeditor/timeline/PositionedComponent.h"
 #include "mixeditor/timeline/TrackLaneBlock.h"
@@ -19,7 +21,8 @@ class ChannelLayoutComponent;
 
 // The block of one clip on lane 1 of a channel layout: editable in the mix view, read-only in the
 // player view. It draws the clip (background, separators under the title band and above the wave
-// area, the title band's gradient, the beat lines), carries the clip's tool lane (lane 2: its transition and tool
+// area, the title band's gradient, the waveform, the beat lines), shows the track's stored cue as a
+// marker that only the player view lets the user drag, carries the clip's tool lane (lane 2: its transition and tool
 // blocks) below the title band, offers the track menu (transpose or tune, and which of the tempo,
 // key and volume curves the block edits), and every 200 ms forwards a change of the clip's audible
 // flag to the clip's play-status listener. It is the mapping listener of the clip's position map
@@ -69,7 +72,12 @@ public:
     void refreshAnalysis() override;
     // Nothing yet: the crossfade bookkeeping of track edits comes with issue 75.
     void updateCrossfades(bool, bool) override {}
-    void refreshWave() override { repaint(); }
+    // Places the wave again and draws all of it.
+    void refreshWave() override;
+    // Loads the stored cue into the marker, places it, and shows it only while there is a cue.
+    void updateCue() override;
+    CueComponent& getCueComponent() { return *cue.block; }
+    WaveComponent& getWaveComponent() { return wave; }
 
     // Beats and beat lines. Positions: source frames of the track's file, logical frames where the
     // clip's position map plays them, mix frames through the clip's speed map and start. Nothing
@@ -139,6 +147,8 @@ protected:
 
 private:
     void setEditedEnvelope(EditedEnvelope edited);
+    // The wave spans the clip's untrimmed length; its pixel 0 is the clip's start.
+    void placeWave();
     std::vector<PositionedComponent*> transitionBlocks();
     void clearGridLines();
     // Each beat at every logical position where the position map plays it, placed by `place`
@@ -147,8 +157,10 @@ private:
 
     ChannelLayoutComponent* const channelLayout;
     const bool withEnvelopes;
+    WaveComponent wave;
     ChannelComponent toolLane;
     BeatMarkerComponent beatMarkers;
+    CueBlock cue;
     EditedEnvelope editedEnvelope = tempoEnvelope;
     bool lastAudible = false;
     double referencePosition = -1.0;

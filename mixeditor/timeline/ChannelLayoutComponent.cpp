@@ -5,6 +5,7 @@
 #include "foundation/holders/GlobalParameterHolder.h"
 #include "foundation/holders/IVantrelleComponent.h"
 #include "foundation/holders/VantrelleHolder.h"
+#include "mixeditor/sequencer/SequencerComponent.h"
 #include "mixeditor/timeline/LaneBlocks.h"
 #include "mixeditor/timeline/OverlappingClip.h"
 #include "mixeditor/timeline/PositionedComponentContainer.h"
@@ -270,6 +271,18 @@ void ChannelLayoutComponent::refreshTrackBlocks()
             carrier->updateCrossfades(true, false);
         }
     }
+}
+
+void ChannelLayoutComponent::updateCueBlocks()
+{
+    for (PositionedComponent* track : trackBlocksInStartOrder())
+        if (auto* carrier = dynamic_cast<TrackLaneBlock*>(track))
+            carrier->updateCue();
+}
+
+ScreenPositionConverter* ChannelLayoutComponent::getConverter() const
+{
+    return sequencer;
 }
 
 void ChannelLayoutComponent::onVisibleRangeChanged(double, double)

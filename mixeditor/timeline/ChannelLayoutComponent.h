@@ -19,6 +19,7 @@
 #include <mutex>
 #include <vector>
 
+class ScreenPositionConverter;
 class SequencerComponent;
 class TransitionAudioProcess;
 class TransitionDeckBlock;
@@ -163,6 +164,10 @@ public:
     void bringTypeToFrontOnAllLanes(int type) override;
     void emitTypeBroughtToFront(int type) override;
     void refreshTrackBlocks();
+    // Every track block of lane 1 shows its track's stored cue again.
+    void updateCueBlocks();
+    // The owning sequencer's converter.
+    ScreenPositionConverter* getConverter() const;
     void onVisibleRangeChanged(double start, double end) override;
 
     // The signals (layoutChanged, itemsChanged and trackChanged are SequencerChannelLayout's).

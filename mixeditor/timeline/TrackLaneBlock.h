@@ -18,4 +18,6 @@ public:
     virtual void updateCrossfades(bool create, bool beatMatch) = 0;
     // Draws the wave again after the clip's stream offset changed.
     virtual void refreshWave() = 0;
+    // Shows the track's stored cue again.
+    virtual void updateCue() = 0;
 };
