@@ -38,7 +38,8 @@ PlayerSequencerComponent::PlayerSequencerComponent(vexolin::audioengine::AudioMa
     : SequencerComponent(audioManager, 0.1),
       commandFifo("PSRTFifo", ringCapacity, boost::make_shared<osal::Semaphore>(0)),
       returnFifo("PSGCFifo", ringCapacity, boost::make_shared<osal::Semaphore>(0)),
-      resampler(false, resamplerMaxRate)
+      resampler(false, resamplerMaxRate),
+      rendered(2, vexolin::audioengine::getEngineBlockSize())
 {
     startTimer(returnsIntervalMilliseconds);
     commandConnection = audioManager->subBlockSignal.connect([this] { drainCommands(); });
@@ -267,6 +268,12 @@ void PlayerSequencerComponent::apply(const ACHMsg& command)
     }
 }
 
+bool PlayerSequencerComponent::prepare(int blockSize, bool realtime)
+{
+    rendered.setSize(2, blockSize);
+    return SequencerComponent::prepare(blockSize, realtime);
+}
+
 void PlayerSequencerComponent::process(AudioProcessBuffer& in, AudioProcessBuffer& out,
                                        vexolin::audioengine::BlockContext* blockContext,
                                        vexolin::audioengine::EventBuffer* events)
@@ -276,8 +283,12 @@ void PlayerSequencerComponent::process(AudioProcessBuffer& in, AudioProcessBuffe
         out.silent = true;
         return;
     }
+    rendered.copyStateFrom(in, 0.0);
+    rendered.validLength = in.validLength;
+    rendered.silent = true;
     currentClip->setStereoResampler(&resampler);
-    currentClip->process(in, out, blockContext, events);
+    currentClip->process(in, rendered, blockContext, events);
+    out.copyFrom(rendered);
     if (!endReported && currentClip->getEnd() < in.position && canHoldReturns(1))
     {
         endReported = true;

@@ -85,6 +85,7 @@ public:
     // Audio thread, before every engine block: posts what the return ring could not take before,
     // then applies the waiting commands.
     void drainCommands();
+    bool prepare(int blockSize, bool realtime) override;
     // Audio thread: renders the current clip (silence without one) and reports its end once.
     void process(vexolin::audioengine::AudioProcessBuffer& in, vexolin::audioengine::AudioProcessBuffer& out,
                  vexolin::audioengine::BlockContext* blockContext,
@@ -120,5 +121,7 @@ private:
     std::array<ACHMsg, 2> held{};
     int heldCount = 0;
     vexolin::audioengine::StereoResampler resampler;
+    // The clip renders beside the block it reads, which the stream node hands over in place.
+    vexolin::audioengine::AudioProcessBuffer rendered;
     lite::signals::ScopedConnection commandConnection;
 };

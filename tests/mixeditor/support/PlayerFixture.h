@@ -70,7 +70,8 @@ protected:
     {
         player->initialise(true);
         player->setSize(1000 + SequencerComponent::volumeStripWidth, 210);
-        VantrelleHolder::getInstance()->setPlayerSequencerComponent(static_cast<IPlayerSequencerComponent*>(player.get()));
+        if (auto* holder = VantrelleHolder::getInstance()) // none after an earlier test's shut-down
+            holder->setPlayerSequencerComponent(static_cast<IPlayerSequencerComponent*>(player.get()));
         stream().setVinylMode(false);
     }
 
@@ -81,7 +82,8 @@ protected:
         manager.stop();
         player->drainReturns();
         player.reset();
-        VantrelleHolder::getInstance()->setPlayerSequencerComponent(nullptr);
+        if (auto* holder = VantrelleHolder::getInstance())
+            holder->setPlayerSequencerComponent(nullptr);
         runDeferredDeletions();
     }
 
