@@ -21,6 +21,13 @@ FifoBase::FifoBase(const char* name, int capacity, boost::shared_ptr<osal::Semap
 
 FifoBase::~FifoBase() = default;
 
+bool FifoBase::hasRoomFor(int count) const
+{
+    const std::uint32_t queued =
+        writeCounter.load(std::memory_order_relaxed) - readCounter.load(std::memory_order_acquire);
+    return static_cast<std::int64_t>(queued) + count <= capacity - 1;
+}
+
 void FifoBase::overflowed(const char* sourceFile, int line) const
 {
     std::fprintf(stderr, "A FIFO (%s) was overflowed. This is a serious bug. (%s:%d).\n", name, sourceFile, line);

@@ -19,6 +19,10 @@ public:
     FifoBase(const FifoBase&) = delete;
     FifoBase& operator=(const FifoBase&) = delete;
 
+    // Producer side: whether count more messages fit now. The consumer only frees slots, so the
+    // answer stays true until the producer itself commits.
+    bool hasRoomFor(int count) const;
+
 protected:
     // Both counters start at firstCounter, so tests can reach the wrap at 2^32 quickly.
     FifoBase(const char* name, int capacity, boost::shared_ptr<osal::Semaphore> semaphore,

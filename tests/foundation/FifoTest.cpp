@@ -53,7 +53,7 @@ constexpr std::uint32_t maxCounter = std::numeric_limits<std::uint32_t>::max();
 } // namespace
 
 // Starting at or just before 2^32, the counters wrap during the test; the ring must not notice.
-TEST(FifoCapacity, RingOfFourHoldsThreeAndOverflowChangesNoCounterAlsoAcrossTheWrap)
+TEST(FifoCapacity, RingOfFourHoldsThreeSaysSoAndOverflowChangesNoCounterAlsoAcrossTheWrap)
 {
     for (const std::uint32_t firstCounter : {0u, maxCounter - 1, maxCounter})
     {
@@ -62,8 +62,11 @@ TEST(FifoCapacity, RingOfFourHoldsThreeAndOverflowChangesNoCounterAlsoAcrossTheW
         std::uint32_t next = 0;
         for (int round = 0; round < 3; ++round)
         {
+            EXPECT_TRUE(fifo.hasRoomFor(3));
+            EXPECT_FALSE(fifo.hasRoomFor(4));
             for (int i = 0; i < 3; ++i)
                 fifo.send(next++);
+            EXPECT_FALSE(fifo.hasRoomFor(1));
             const auto written = fifo.written();
             const auto taken = fifo.taken();
 
