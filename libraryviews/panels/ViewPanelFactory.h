@@ -2,10 +2,11 @@
 
 #include "app/main/PlaceholderPanels.h"
 
-// The main window's panels as the program makes them: the mix panel from the views, the other
-// panels and holders as placeholders while the program has no view for them. Message thread.
+// The main window's panels as the program makes them: the mix and player panels from the views, the
+// other panels and holders as placeholders while the program has no view for them. Message thread.
 class ViewPanelFactory : public PlaceholderPanelFactory
 {
 public:
     MainPanel<IMixComponent> createMixPanel(ILibraryComponent* computerLibrary) override;
+    MainPanel<IPlayerComponent> createPlayerPanel(ILibraryComponent* computerLibrary) override;
 };

@@ -63,6 +63,14 @@ void PlayPositionLabel::resized()
     handleAsyncUpdate();
 }
 
+void PlayPositionLabel::parentSizeChanged()
+{
+    // The right limit follows the parent's width: a label placed while the parent had none would
+    // otherwise stay left of its left limit until the play position moved on.
+    if (hasVisibleRange())
+        placeAt(playPositionPixel() - getWidth() / 2);
+}
+
 void PlayPositionLabel::paint(juce::Graphics& g)
 {
     auto* look = programLookOf(*this);

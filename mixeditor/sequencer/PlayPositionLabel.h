@@ -20,6 +20,7 @@ public:
     juce::String getText() const { return text; }
 
     void resized() override;
+    void parentSizeChanged() override;
     void paint(juce::Graphics& g) override;
 
 private:

@@ -8,8 +8,8 @@
 #include "foundation/logging/Logger.h"
 #include "foundation/settings/SettingsKeys.h"
 #include "foundation/settings/UserSettings.h"
+#include "mixeditor/blocks/TrackComponent.h"
 #include "mixeditor/sequencer/PlayerSequencerLayoutComponent.h"
-#include "mixeditor/sequencer/PlayerTrackCue.h"
 #include "mixeditor/timeline/ChannelLayoutComponent.h"
 #include "mixmodel/clip/AudioClip.h"
 #include "mixmodel/document/MixDocument.h"
@@ -116,18 +116,18 @@ void PlayerSequencerComponent::setTrack(AudioClip* clip, bool play)
     post(play ? MessageType::play : MessageType::pause);
 }
 
-AudioClip* PlayerSequencerComponent::clipAtPlayPosition()
+TrackComponent* PlayerSequencerComponent::trackBlockAtPlayPosition()
 {
-    PositionedComponent* block = playerLayout().trackComponentAt(streamNode->getPosition());
-    return block != nullptr ? dynamic_cast<AudioClip*>(block->getPositionedEvent()) : nullptr;
+    return dynamic_cast<TrackComponent*>(playerLayout().trackComponentAt(streamNode->getPosition()));
 }
 
 void PlayerSequencerComponent::cue()
 {
-    AudioClip* clip = clipAtPlayPosition();
-    if (clip == nullptr)
+    TrackComponent* track = trackBlockAtPlayPosition();
+    if (track == nullptr)
         return;
-    PlayerTrackCue cue(*clip);
+    CueComponent& cue = track->getCueComponent();
+    cue.loadCue();
     const bool stored = cue.hasStoredCue();
     const double cuePosition = stored ? cue.getCueTimelinePosition() : 0.0;
     const double position = streamNode->getPosition();
@@ -145,14 +145,16 @@ void PlayerSequencerComponent::cue()
         return;
     }
     cue.setCueAtTimeline(position);
+    track->updateCue();
 }
 
 void PlayerSequencerComponent::returnToCue()
 {
-    AudioClip* clip = clipAtPlayPosition();
-    if (clip == nullptr)
+    TrackComponent* track = trackBlockAtPlayPosition();
+    if (track == nullptr)
         return;
-    PlayerTrackCue cue(*clip);
+    CueComponent& cue = track->getCueComponent();
+    cue.loadCue();
     const double position = cue.hasStoredCue() ? cue.getCueTimelinePosition() : 0.0;
     post(seekTo, nullptr, position);
     post(pause, nullptr, position);

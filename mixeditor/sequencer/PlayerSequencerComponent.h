@@ -11,6 +11,7 @@
 
 class AudioClip;
 class ChannelLayoutComponent;
+class TrackComponent;
 
 // The sequencer of the player view, on the engine node "Mixer/PlayerStream": it shows one track at a
 // time and renders exactly one clip. The message thread hands each clip, and the transport moves of
@@ -107,7 +108,7 @@ private:
     // Message thread: a full ring throws std::exception out of here (nothing is posted then).
     void post(std::int32_t type, AudioClip* clip = nullptr, double position = 0.0);
     // The block of the track at the play position, or null.
-    AudioClip* clipAtPlayPosition();
+    TrackComponent* trackBlockAtPlayPosition();
     // Audio thread.
     void apply(const ACHMsg& command);
     void sendBack(std::int32_t type, AudioClip* clip);

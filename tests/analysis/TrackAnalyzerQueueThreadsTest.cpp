@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 #include <future>
+#include <limits>
 #include <regex>
 #include <thread>
 
@@ -49,6 +50,22 @@ std::string flacOf(const std::string& wav)
     const auto flac = wav.substr(0, wav.size() - 4) + ".flac";
     runTool("flac", {"-s", "-f", "-o", flac, wav});
     return flac;
+}
+
+// The tasks the kernel has running or ready to run at this instant ("procs_running" of /proc/stat).
+unsigned runnableTasks()
+{
+    std::ifstream stat("/proc/stat");
+    for (std::string key; stat >> key;)
+        if (key == "procs_running")
+        {
+            unsigned running = 0;
+            stat >> running;
+            return running;
+        }
+        else
+            stat.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    return 0;
 }
 
 std::string idText(juce::int64 id)
@@ -247,10 +264,14 @@ TEST_F(AnalyzerQueueThreads, TheStopIsPromptWhenTheShareCannotBeRaised)
     // build keeps the bound; the raised case above still runs here for races and memory faults.
     GTEST_SKIP() << "a wall-clock bound of the normal build";
 #endif
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     double recentLoad = 0.0;
     std::ifstream("/proc/loadavg") >> recentLoad;
-    if (recentLoad > 2.0 * std::max(1u, std::thread::hardware_concurrency()))
+    if (recentLoad > 2.0 * cores)
         GTEST_SKIP() << "load average " << recentLoad << " before the test's own load";
+    // The load average lags by a minute: tasks running right now beside ctest's other tests count too.
+    if (const unsigned running = runnableTasks(); running > cores)
+        GTEST_SKIP() << running << " tasks running before the test's own load";
     expectPromptStopUnderLoad([](std::uint32_t) { return false; });
 }
 

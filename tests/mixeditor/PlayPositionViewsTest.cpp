@@ -119,4 +119,15 @@ TEST_F(PlayPositionViews, TheLabelStaysBetweenItsLeftLimitAndNinetyPixelsPlusIts
     }
     EXPECT_EQ(label.getText(), "50:00");
 }
+
+TEST_F(PlayPositionViews, TheLabelPlacedWhileItsParentHadNoWidthReachesItsLeftLimitOnceTheParentIsSized)
+{
+    const int width = parent.getWidth();
+    parent.setSize(0, parent.getHeight());
+    label.setVisibleRange(0.0, 1000.0 * vexolin::audioengine::getEngineSampleRate());
+    label.setLeftLimit(20.0);
+    ASSERT_LT(label.getX(), 20);
+    parent.setSize(width, parent.getHeight());
+    EXPECT_EQ(label.getX(), 20 + 2);
+}
 } // namespace play_position_views

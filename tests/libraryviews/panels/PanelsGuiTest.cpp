@@ -24,7 +24,9 @@ protected:
 TEST_F(PanelsGui, UnderTheSleeveTheBandAndTheBottomLineShowTheirColoursAndTheNameIsWhite)
 {
     const auto id = window.show();
-    const juce::Rectangle<int> labelArea(15, 177, panelWidth - 15, 25);
+    // The name label's part under the sleeve column: right of it the sequencer's time bar writes the
+    // play time in white too.
+    const juce::Rectangle<int> labelArea(15, 177, 171 - 15, 25);
     {
         const probe_window::Screenshot screen(id);
         EXPECT_EQ(screen.at(5, 190), probe_window::hexOf(0xff262626));
