@@ -35,12 +35,14 @@ TrackImportManager::~TrackImportManager()
         logWarning("Track import: the import thread took " +
                    juce::String(juce::Time::getMillisecondCounter() - started) + " ms to stop");
     }
+    runEnd.passedAfterTheThreadEnded();
 }
 
 void TrackImportManager::start(const juce::StringArray& paths, bool searchFolders)
 {
     if (isThreadRunning())
         return;
+    runEnd.passedAfterTheThreadEnded(); // the members the last run read are this thread's again
     files = paths;
     recursive = searchFolders;
     auto* panel = progressPanel();
@@ -50,6 +52,7 @@ void TrackImportManager::start(const juce::StringArray& paths, bool searchFolder
 
 void TrackImportManager::run()
 {
+    const auto passage = runEnd.enter(); // passed last, after the progress tab is freed
     const std::unique_ptr<ScopedProgressHandler> runProgress = std::move(progress);
     try
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/threads/RunEndFence.h"
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
@@ -35,4 +37,5 @@ private:
     juce::StringArray files;
     bool recursive = false;
     std::unique_ptr<ScopedProgressHandler> progress; // handed to the run, which frees it as it ends
+    RunEndFence runEnd;
 };
