@@ -125,15 +125,10 @@ StatePositionedEventUndoableAction* AlternativeEffectToolComponent::makeEditActi
 
 void AlternativeEffectToolComponent::handlePopupMenuResult(int id)
 {
-    if (id >= 1 && id <= lastAlternativeItem)
+    // Mute and push-to-back keep their ids in every tool menu, inside the alternatives' range.
+    if (id == pushToBackItem)
     {
-        switchAlternativeUndoable(getAlternative(id - 1));
-        selectEnvelope(getCurrentEnvelope());
-        updateTitle();
-    }
-    else if (id > lastAlternativeItem && id <= lastParameterItem)
-    {
-        selectParameterByIndex(id);
+        pushToBack();
     }
     else if (id == muteItem)
     {
@@ -149,9 +144,15 @@ void AlternativeEffectToolComponent::handlePopupMenuResult(int id)
         }
         repaint();
     }
-    else if (id == pushToBackItem)
+    else if (id >= 1 && id <= lastAlternativeItem)
     {
-        pushToBack();
+        switchAlternativeUndoable(getAlternative(id - 1));
+        selectEnvelope(getCurrentEnvelope());
+        updateTitle();
+    }
+    else if (id > lastAlternativeItem && id <= lastParameterItem)
+    {
+        selectParameterByIndex(id);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "mixeditor/tools/ToolFactory.h"
 
+#include "audioengine/archive/EffectArchive.h" // undo steps archive the effects through their wrappers
 #include "audioengine/effects/CrushAudioProcess.h"
 #include "audioengine/effects/DelayAudioProcess.h"
 #include "audioengine/effects/EqAudioProcess.h"

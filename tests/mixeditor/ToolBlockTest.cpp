@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -116,6 +117,11 @@ TEST_F(ToolBlocks, BuilderCompletesAlternativesWithTheEventAtItsKindsPlace)
     auto* combined = wrap({new ae::FxAudioProcess("Reverb"), makeDelay("Echo", &ae::DelayAudioProcess::setModeEcho),
                            makeDelay("Roll", &ae::DelayAudioProcess::setModeRoll)},
                           100000, 20000);
+    std::vector<std::string> combinedNames;
+    ae::AudioProcess* held = nullptr;
+    for (int i = 0; combined->getProcess(i, &held); ++i)
+        combinedNames.emplace_back(held->getName());
+    std::reverse(combinedNames.begin() + 1, combinedNames.end());
     install({echo, crush, combined});
 
     auto& fx = blockOf<FxToolComponent>(echo);
@@ -125,8 +131,9 @@ TEST_F(ToolBlocks, BuilderCompletesAlternativesWithTheEventAtItsKindsPlace)
     EXPECT_EQ(alternativeNames(filter), (std::vector<std::string>{"Filter", "Wah", "Crush"}));
     EXPECT_EQ(filter.getAlternativeIndex(), 2);
 
+    // The wrapper keeps its first process; the others follow in the order they were taken from its end.
     auto& split = blockOf<FxToolComponent>(combined);
-    EXPECT_EQ(alternativeNames(split), (std::vector<std::string>{"Reverb", "Roll", "Echo"}));
+    EXPECT_EQ(alternativeNames(split), combinedNames);
     EXPECT_EQ(split.getAlternativeIndex(), 0);
     EXPECT_EQ(combined->getProcessCount(), 1);
     EXPECT_EQ(split.getAlternatives().front(), combined);
@@ -228,12 +235,13 @@ TEST_F(ToolBlocks, OverlapRulesOfFilterAndFxBlocks)
     install({filter, otherFilter, fx, otherFx});
     auto& first = blockOf<FilterToolComponent>(filter);
     auto& second = blockOf<FilterToolComponent>(otherFilter);
-    EXPECT_TRUE(first.overlapsRange(90000, 110000, &second)); // both crush
+    // The range is the other block's, tested against this block's event.
+    EXPECT_TRUE(first.overlapsRange(10000, 30000, &second)); // both crush
     second.switchToAlternative(second.getAlternative(0));
-    EXPECT_FALSE(first.overlapsRange(90000, 110000, &second));
+    EXPECT_FALSE(first.overlapsRange(10000, 30000, &second));
 
     // The kind an overlapping filter block plays is greyed.
-    otherFilter->setStart(10000, false, false, false);
+    second.getPositionedEvent()->setStart(10000, false, false, false);
     juce::PopupMenu menu;
     first.fillPopupMenu(menu);
     std::map<int, bool> enabled;
@@ -253,7 +261,7 @@ TEST_F(ToolBlocks, OverlapRulesOfFilterAndFxBlocks)
     {
         fxA.switchToAlternative(fxA.getAlternative(c.a));
         fxB.switchToAlternative(fxB.getAlternative(c.b));
-        EXPECT_EQ(fxA.overlapsRange(290000, 310000, &fxB), c.collides) << c.a << " " << c.b;
+        EXPECT_EQ(fxA.overlapsRange(210000, 230000, &fxB), c.collides) << c.a << " " << c.b;
     }
 }
 
@@ -342,7 +350,8 @@ TEST_F(ToolBlocks, UndoingTheRemovalOfAnFxBlockGivesItsAlternativesTheirFormerId
         before.push_back(alternative->getSessionEventId());
     const juce::String eventId = reverb->getSessionEventId();
 
-    ASSERT_TRUE(layout().removeComponent(&blockOf<FxToolComponent>(reverb), true));
+    PositionedComponent* removed = &blockOf<FxToolComponent>(reverb);
+    ASSERT_TRUE(layout().removeComponent(removed, true));
     JuceUndoManager::getInstance()->beginNewTransaction({});
     ASSERT_TRUE(JuceUndoManager::getInstance()->undo());
 
