@@ -351,7 +351,7 @@ TEST_F(ToolBlocks, ReopeningACopyLeavesNoSessionIdSharedByTwoEvents)
         EXPECT_EQ(ids.count(id), 1u) << id;
 }
 
-TEST_F(ToolBlocks, DISABLED_UndoingTheRemovalOfAnFxBlockGivesItsAlternativesTheirFormerIds)
+TEST_F(ToolBlocks, UndoingTheRemovalOfAnFxBlockGivesItsAlternativesTheirFormerIds)
 {
     auto* reverb = wrap({new ae::FxAudioProcess("Reverb")}, 0, 20000);
     install({reverb});
