@@ -12,6 +12,7 @@
 #include "mixeditor/timeline/ReparentBlock.h"
 #include "mixeditor/timeline/TrackLaneBlock.h"
 #include "mixeditor/timeline/TransitionDeckBlock.h"
+#include "mixeditor/tools/SessionIdStack.h"
 #include "mixmodel/clip/AudioClip.h"
 #include "mixmodel/document/MixDocument.h"
 #include "mixmodel/transitions/TransitionAudioProcess.h"
@@ -65,6 +66,8 @@ void ChannelLayoutComponent::setDocument(MixDocument* next)
         getLane(1)->clearBlocks();
         PositionedComponentContainer::getInstance()->deleteDetached();
     }
+    // Ids kept for rebuilt effect blocks belong to the document that goes.
+    SessionIdStack::getInstance().clear();
     document = next;
     cachedLength = 0.0;
     if (document != nullptr)

@@ -209,6 +209,8 @@ private:
     void moveSelectionByKey(double step);
     // The document's lock for the length of an edit (none while no document is shown).
     std::unique_lock<std::recursive_mutex> lockDocumentForEdit();
+    PositionedComponent* createToolBlockOfKind(int kind);
+    void insertToolEvent(PositionedComponent& block, ChannelComponent* lane);
     void appendTrack(const juce::String& description);
     // After blocks came or went: no glide, decks again, every block of lane 1 placed again.
     void refreshAfterBlockChange();
