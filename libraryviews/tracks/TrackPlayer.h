@@ -4,8 +4,8 @@
 
 class PlayerViewController;
 
-// The player as a track library view loads tracks into it: the player sequencer installs itself at
-// start-up, tests install a stand-in. Message thread.
+// The player as a track library view loads tracks into it: the player panel installs the player
+// sequencer's (SequencerTrackPlayer) at start-up, tests install a stand-in. Message thread.
 class ITrackPlayer
 {
 public:
