@@ -44,6 +44,7 @@ ChannelLayoutComponent::~ChannelLayoutComponent()
     selection.removeChangeListener(this);
     selection.deselectAll();
     forgetDocumentClips();
+    removePreviewMarkers(); // before the lane deletes its children
     lanes.clear();
     // Transition views that found no track never got a parent: nothing else deletes them.
     PositionedComponentContainer::getInstance()->deleteDetached();
@@ -62,6 +63,7 @@ void ChannelLayoutComponent::setDocument(MixDocument* next)
     {
         selection.deselectAll(); // the selected blocks are about to be deleted
         forgetDocumentClips();
+        removePreviewMarkers();
         getLane(1)->clearBlocks();
         PositionedComponentContainer::getInstance()->deleteDetached();
     }
@@ -94,6 +96,11 @@ void ChannelLayoutComponent::setDocument(MixDocument* next)
     }
     assignDecks();
     updateLaneBlocks();
+    if (document != nullptr)
+    {
+        createPreviewMarkers();
+        placePreviewMarkers();
+    }
     layoutChanged.emit();
 }
 
@@ -190,6 +197,7 @@ void ChannelLayoutComponent::refreshLayout()
 {
     assignDecks();
     updateLaneBlocks();
+    placePreviewMarkers();
 }
 
 void ChannelLayoutComponent::updateLaneBlocks()
@@ -382,4 +390,5 @@ void ChannelLayoutComponent::playStatusChanged(AudioClip*, bool)
 void ChannelLayoutComponent::componentMovedOrResized(juce::Component&, bool, bool)
 {
     computeLength();
+    placePreviewMarkers(); // a track block moved or changed length: the mix length may have changed
 }

@@ -215,7 +215,7 @@ TEST_F(ChannelLayout, InstallingNoDocumentEmptiesTheLaneAndAnnouncesTheLayoutOnc
     auto mix = mixOf({{0, 441000}, {400000, 900000}});
     addTransition(*mix, 400000, 441000);
     install(std::move(mix));
-    ASSERT_EQ(layout.getLane(1)->getNumChildComponents(), 2);
+    ASSERT_EQ(layout.getLane(1)->getNumChildComponents(), 4) << "two track blocks and the two preview markers";
     LayoutSignalRecorder recorder(layout);
 
     layout.setDocument(nullptr);
