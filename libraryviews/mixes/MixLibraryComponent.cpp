@@ -18,7 +18,7 @@ MixLibraryComponent::MixLibraryComponent(MusicRepository& repository) : BaseLibr
 
 MixLibraryComponent::~MixLibraryComponent()
 {
-    playModeConnection = {};
+    playModeConnection.disconnect();
     table.reset();
 }
 
@@ -42,7 +42,7 @@ bool MixLibraryComponent::isComputerLibrary() const
 
 void MixLibraryComponent::setMixComponent(MixComponent* panel)
 {
-    playModeConnection = {};
+    playModeConnection.disconnect();
     mixComponent = panel;
     if (panel == nullptr)
         return;

@@ -1,6 +1,7 @@
 // The mix menu's export of a stored mix to an Ogg Vorbis file, judged by ogginfo.
 #include "audioengine/graph/EngineGlobals.h"
 #include "exchange/mixexport/MixExportManager.h"
+#include "foundation/holders/VantrelleHolder.h"
 #include "mixmodel/clip/ClipSwitches.h"
 #include "tests/exchange/support/StoredMix.h"
 #include "tests/libraryviews/support/MixViewFixture.h"
@@ -57,6 +58,7 @@ protected:
         addClip(mix, 0, 0, trackId);
         const auto mixId = storeMixDocument(library, mix, name);
         view->refreshMixList();
+        table().updateContentAndRepaint();
         return mixId;
     }
     const RecordingMessageBoxes::Shown* chooserShown()

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace mix_table
 {
 using MixTable = MixViewFixture;
@@ -89,18 +91,19 @@ TEST_F(MixTable, TheOpenMixsRowPaintsSelectedWithWhiteText)
         table().paintCell(g, row, columnIdOf(MixColumn::name), width, height, false);
         return image;
     };
-    const auto hasWhite = [&](const juce::Image& image) {
+    // The text's brightest pixel: white text reaches near white, the grey (0xababab) of other rows does not.
+    const auto brightest = [&](const juce::Image& image) {
+        float most = 0.0f;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                if (image.getPixelAt(x, y) == juce::Colours::white)
-                    return true;
-        return false;
+                most = std::max(most, image.getPixelAt(x, y).getBrightness());
+        return most;
     };
     const auto openRow = paintRow(1), otherRow = paintRow(0);
     EXPECT_EQ(openRow.getPixelAt(width - 1, 0), table().getTableListBox().rowColour(1, true));
     EXPECT_EQ(otherRow.getPixelAt(width - 1, 0), table().getTableListBox().rowColour(0, false));
-    EXPECT_TRUE(hasWhite(openRow));
-    EXPECT_FALSE(hasWhite(otherRow));
+    EXPECT_GT(brightest(openRow), 0.9f);
+    EXPECT_LT(brightest(otherRow), 0.75f);
 }
 
 TEST_F(MixTable, TheMenuShowsOverRowsOnlyAndRatesEverySelectedMix)
@@ -145,10 +148,13 @@ TEST_F(MixTable, TheDragDescriptionNamesTheSelectedMixesOnOneLine)
     ASSERT_TRUE(file.replaceWithText(description));
     const auto path = file.getFullPathName().toStdString();
     EXPECT_NO_THROW(runTool("xmllint", {"--noout", path}));
-    EXPECT_EQ(runTool("xmllint", {"--xpath", "string(/mixs/@source)", path}), "computer");
-    EXPECT_EQ(runTool("xmllint", {"--xpath", "string(/mixs/mix[1]/@localID)", path}), std::to_string(a));
-    EXPECT_EQ(runTool("xmllint", {"--xpath", "string(/mixs/mix[2]/@localID)", path}), std::to_string(c));
-    EXPECT_EQ(runTool("xmllint", {"--xpath", "count(/mixs/mix)", path}), "2");
+    const auto xpath = [&](const std::string& expression) {
+        return juce::String(runTool("xmllint", {"--xpath", expression, path})).trim().toStdString();
+    };
+    EXPECT_EQ(xpath("string(/mixs/@source)"), "computer");
+    EXPECT_EQ(xpath("string(/mixs/mix[1]/@localID)"), std::to_string(a));
+    EXPECT_EQ(xpath("string(/mixs/mix[2]/@localID)"), std::to_string(c));
+    EXPECT_EQ(xpath("count(/mixs/mix)"), "2");
 }
 
 TEST_F(MixTable, DeletingAsksFirstAndTakesTheMixWithItsTracksAndImage)

@@ -174,7 +174,7 @@ TEST_F(ChannelLayout, InstallingMakesTrackBlocksInStartOrderAndTakesOutATransiti
     MixDocument& shown = install(std::move(mix));
 
     ChannelComponent& lane = *layout.getLane(1);
-    ASSERT_EQ(lane.getNumChildComponents(), 3);
+    ASSERT_EQ(lane.getNumChildComponents(), 5) << "three track blocks and the two preview markers";
     std::vector<IPositionedComponent*> tracks;
     layout.collectComponents(1, IPositionedComponent::trackItem, tracks);
     ASSERT_EQ(tracks.size(), 3u);

@@ -134,7 +134,7 @@ TEST_F(PreviewMarkers, TheStoredTextOfUnplacedMarkersHoldsMinusOneAndRestoresThe
     const auto file = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("markers.xml");
     ASSERT_TRUE(file.replaceWithText(text));
     const auto path = file.getFullPathName().toStdString();
-    EXPECT_EQ(runTool("xmllint", {"--xpath", "count(/tracks/previewmarkers[@position='-1'])", path}), "2");
+    EXPECT_EQ(runTool("xmllint", {"--xpath", "count(/tracks/previewmarkers[@position='-1'])", path}), "2\n");
 
     layout.restorePreviewMarkersXml(text);
     EXPECT_FALSE(layout.arePreviewMarkersPlaced());

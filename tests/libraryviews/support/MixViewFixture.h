@@ -36,6 +36,7 @@ protected:
         record.year = year;
         const auto mixId = library.insertMix(record);
         view->refreshMixList();
+        table().updateContentAndRepaint(); // the change message would arrive later
         return mixId;
     }
     MixTableComponent& table() { return *view->getMixTable(); }
