@@ -371,8 +371,9 @@ void ChannelLayoutComponent::findLassoItemsInArea(juce::Array<PositionedComponen
 {
     ChannelComponent* lane = getLane(1);
     const auto inLane = area - lane->getPosition();
+    // Hidden blocks (the preview markers while they are not shown) are not there to be chosen.
     for (PositionedComponent* block : laneBlocks(lane))
-        if (block->getBounds().intersects(inLane))
+        if (block->isVisible() && block->getBounds().intersects(inLane))
             found.add(block);
 }
 
