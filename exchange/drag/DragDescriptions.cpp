@@ -4,10 +4,16 @@
 
 juce::String makeTracksDragDescription(const MusicRepository* repository, const std::vector<juce::int64>& trackIds)
 {
-    juce::XmlElement root("tracks");
+    return makeIdDragDescription(repository, trackIds, "tracks", "track");
+}
+
+juce::String makeIdDragDescription(const MusicRepository* repository, const std::vector<juce::int64>& ids,
+                                   const juce::String& rootName, const juce::String& childName)
+{
+    juce::XmlElement root(rootName);
     root.setAttribute("source", getRepositoryName(repository));
-    for (const auto id : trackIds)
-        root.createNewChildElement("track")->setAttribute("localID", juce::String(id));
+    for (const auto id : ids)
+        root.createNewChildElement(childName)->setAttribute("localID", juce::String(id));
     return root.toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
 }
 

@@ -480,13 +480,6 @@ void TrackLibraryComponent::handleAsyncUpdate()
     libraryChanged();
 }
 
-void TrackLibraryComponent::paint(juce::Graphics& g)
-{
-    g.setColour(juce::Colours::black);
-    g.drawHorizontalLine(0, 0.0f, float(getWidth()));
-    g.drawHorizontalLine(getHeight() - 1, 0.0f, float(getWidth()));
-}
-
 void TrackLibraryComponent::repaintTable()
 {
     if (table)

@@ -45,6 +45,7 @@ ChannelLayoutComponent::~ChannelLayoutComponent()
     selection.removeChangeListener(this);
     selection.deselectAll();
     forgetDocumentClips();
+    removePreviewMarkers(); // before the lane deletes its children
     lanes.clear();
     // Transition views that found no track never got a parent: nothing else deletes them.
     PositionedComponentContainer::getInstance()->deleteDetached();
@@ -63,6 +64,7 @@ void ChannelLayoutComponent::setDocument(MixDocument* next)
     {
         selection.deselectAll(); // the selected blocks are about to be deleted
         forgetDocumentClips();
+        removePreviewMarkers();
         getLane(1)->clearBlocks();
         PositionedComponentContainer::getInstance()->deleteDetached();
     }
@@ -97,6 +99,11 @@ void ChannelLayoutComponent::setDocument(MixDocument* next)
     }
     assignDecks();
     updateLaneBlocks();
+    if (document != nullptr)
+    {
+        createPreviewMarkers();
+        placePreviewMarkers();
+    }
     layoutChanged.emit();
 }
 
@@ -193,6 +200,7 @@ void ChannelLayoutComponent::refreshLayout()
 {
     assignDecks();
     updateLaneBlocks();
+    placePreviewMarkers();
 }
 
 void ChannelLayoutComponent::updateLaneBlocks()
@@ -366,8 +374,9 @@ void ChannelLayoutComponent::findLassoItemsInArea(juce::Array<PositionedComponen
 {
     ChannelComponent* lane = getLane(1);
     const auto inLane = area - lane->getPosition();
+    // Hidden blocks (the preview markers while they are not shown) are not there to be chosen.
     for (PositionedComponent* block : laneBlocks(lane))
-        if (block->getBounds().intersects(inLane))
+        if (block->isVisible() && block->getBounds().intersects(inLane))
             found.add(block);
 }
 
@@ -385,4 +394,5 @@ void ChannelLayoutComponent::playStatusChanged(AudioClip*, bool)
 void ChannelLayoutComponent::componentMovedOrResized(juce::Component&, bool, bool)
 {
     computeLength();
+    placePreviewMarkers(); // a track block moved or changed length: the mix length may have changed
 }
