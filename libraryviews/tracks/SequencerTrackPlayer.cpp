@@ -30,3 +30,8 @@ bool SequencerTrackPlayer::loadTrack(juce::int64 trackId, bool start, PlayerView
     player.setTrack(clip.release(), start || player.isPlaying());
     return true;
 }
+
+void SequencerTrackPlayer::forgetSource(PlayerViewController& source)
+{
+    player.forgetPlayerViewController(source);
+}

@@ -19,6 +19,7 @@ public:
     ~SequencerTrackPlayer() override;
 
     bool loadTrack(juce::int64 trackId, bool start, PlayerViewController& source) override;
+    void forgetSource(PlayerViewController& source) override;
 
 private:
     PlayerSequencerComponent& player;

@@ -68,6 +68,9 @@ TrackLibraryComponent::~TrackLibraryComponent()
         std::lock_guard hold(inbox->lock);
         inbox->handler = nullptr;
     }
+    // A device view goes while the program runs; the player must not ask it for the next track.
+    if (ITrackPlayer* player = ITrackPlayer::get())
+        player->forgetSource(*this);
     // The table asks for rows while it goes: it goes before the lists.
     table.reset();
 }

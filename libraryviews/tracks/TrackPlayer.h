@@ -16,6 +16,10 @@ public:
     // the track has no clip (id -1, or its file does not open).
     virtual bool loadTrack(juce::int64 trackId, bool start, PlayerViewController& source) = 0;
 
+    // A source that goes away (a device view when its device leaves): the player keeps its track but
+    // asks that source nothing more. Sources call it from their destructors.
+    virtual void forgetSource(PlayerViewController& source) = 0;
+
     // The installed player, or null.
     static ITrackPlayer* get();
     static void install(ITrackPlayer* player);

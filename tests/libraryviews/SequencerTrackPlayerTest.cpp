@@ -133,4 +133,15 @@ TEST_F(TrackViewsPlayer, AComputerViewTrackPlayedToItsEndIsCountedAndTheNextTrac
     EXPECT_EQ(tool("SELECT times_played FROM tracks WHERE track_id=" + std::to_string(first)), "1");
     EXPECT_EQ(tool("SELECT times_played FROM tracks WHERE track_id=" + std::to_string(second)), "0");
 }
+TEST_F(TrackViewsPlayer, AViewThatGoesWhileItsTrackPlaysLeavesThePlayerWithoutASourceAndTheTrackEndsQuietly)
+{
+    const juce::int64 id = toneTrack("tone", 1);
+    ASSERT_TRUE(makeView().playTrack(id, true));
+
+    view.reset(); // as a device view goes with its device
+    EXPECT_EQ(player->getPlayerViewController(), nullptr);
+    runAudio();
+    runMessagesUntil([] { return false; }, 1500); // the track ends: nobody to ask for the next one
+    EXPECT_EQ(shownTrack(), id);
+}
 } // namespace sequencer_track_player
