@@ -22,7 +22,9 @@ CasePlayQueue::CasePlayQueue(RandomSource source) : random(source ? std::move(so
 
 bool CasePlayQueue::rebuild(std::vector<CaseTrackEntry> rows, juce::int64 caseId, bool force)
 {
-    if (!force && caseId != queuedCaseId)
+    // With no case open (the queued one was deleted) there is nothing to walk, and the player keeps
+    // the track it has.
+    if (!force && (caseId != queuedCaseId || caseId == -1))
         return false;
     listOrder = std::move(rows);
     const bool currentLeft = !force && !contains(listOrder, currentEntry) && currentEntry.trackId != -1;

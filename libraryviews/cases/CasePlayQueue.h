@@ -23,7 +23,7 @@ public:
     explicit CasePlayQueue(RandomSource random = {});
 
     // Installs rows as the list order of caseId. Unless forced, nothing happens for a case other than
-    // the queued one. True when the current entry has left the queued case's rows while a track is
+    // the queued one, nor while no case (-1) is queued. True when the current entry has left the queued case's rows while a track is
     // current (unforced only): the caller empties the player.
     bool rebuild(std::vector<CaseTrackEntry> rows, juce::int64 caseId, bool force);
     void setShuffle(bool on);

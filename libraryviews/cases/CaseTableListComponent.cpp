@@ -236,10 +236,14 @@ void CaseTableListComponent::paintCell(juce::Graphics& g, int row, int columnId,
     }
     if (!record)
         return;
-    const auto position = positions.find(entry.oid);
     paintTrackCell(g, record, record->cue_point, TrackFilter(), false, isPlayingHere(entry),
-                   entry == caseList.getCurrentEntry(), columnId, width, height,
-                   position == positions.end() ? 0 : position->second);
+                   entry == caseList.getCurrentEntry(), columnId, width, height, getCasePosition(row));
+}
+
+int CaseTableListComponent::getCasePosition(int row) const
+{
+    const auto position = positions.find(getEntryOfRow(row).oid);
+    return position == positions.end() ? 0 : position->second;
 }
 
 bool CaseTableListComponent::isPlayingHere(const CaseTrackEntry& entry)

@@ -41,6 +41,8 @@ public:
     // The selected rows' track ids in row order.
     std::vector<juce::int64> getSelectedEntries();
     const std::vector<CaseTrackEntry>& getRows() const { return rows; }
+    // The row's place in case order (from 1), which the first column shows; 0 for no row.
+    int getCasePosition(int row) const;
     bool isSortedByTrackColumn() const { return sortedByTrackColumn; }
     int getDropRow() const { return dropRow; }
 
