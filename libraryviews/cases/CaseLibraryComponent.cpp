@@ -7,7 +7,7 @@
 #include "foundation/holders/OriginString.h"
 #include "foundation/holders/VantrelleHolder.h"
 #include "libraryviews/cases/CaseTableComponent.h"
-#include "libraryviews/cases/CaseViewColumns.h"
+#include "musicdb/repository/MusicRepository.h"
 
 namespace
 {

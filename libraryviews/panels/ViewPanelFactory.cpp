@@ -1,6 +1,10 @@
 #include "libraryviews/panels/ViewPanelFactory.h"
 
 #include "audioengine/playback/AudioManager.h"
+#include "foundation/holders/ILibraryComponent.h"
+#include "libraryviews/cases/CaseLibraryComponent.h"
+#include "libraryviews/cases/CaseListComponent.h"
+#include "libraryviews/tracks/TrackLibraryComponent.h"
 #include "libraryviews/panels/MixComponent.h"
 #include "libraryviews/panels/PlayerComponent.h"
 #include "mixeditor/sequencer/PlayerSequencerComponent.h"
@@ -17,5 +21,20 @@ MainPanel<IPlayerComponent> ViewPanelFactory::createPlayerPanel(ILibraryComponen
     auto panel = std::make_unique<PlayerComponent>(
         std::make_unique<PlayerSequencerComponent>(vexolin::audioengine::AudioManager::getInstance()));
     IPlayerComponent* face = panel.get();
+    return {std::move(panel), face};
+}
+
+MainPanel<ICaseListComponent, MiniWindowContent> ViewPanelFactory::createCaseList(ILibraryComponent* computerLibrary)
+{
+    auto* cases = computerLibrary != nullptr
+                      ? dynamic_cast<CaseLibraryComponent*>(computerLibrary->getCaseLibraryComponent())
+                      : nullptr;
+    auto* tracks = computerLibrary != nullptr
+                       ? dynamic_cast<TrackLibraryComponent*>(computerLibrary->getTrackLibraryComponent())
+                       : nullptr;
+    if (cases == nullptr || tracks == nullptr)
+        return PlaceholderPanelFactory::createCaseList(computerLibrary);
+    auto panel = std::make_unique<CaseListComponent>(*cases, *tracks);
+    ICaseListComponent* face = panel.get();
     return {std::move(panel), face};
 }

@@ -3,7 +3,9 @@
 #include "exchange/drag/DragDescriptions.h"
 #include "libraryviews/cases/CaseListComponent.h"
 #include "libraryviews/cases/CaseTableListComponent.h"
+#include "libraryviews/panels/ViewPanelFactory.h"
 #include "tests/libraryviews/support/CaseViewFixture.h"
+#include "tests/support/LibraryViewMocks.h"
 
 #include <random>
 
@@ -210,5 +212,19 @@ TEST_F(CaseTrackTable, ShuffledTheCaseIsPlayedInAPermutationAndShuffleOffRestore
     EXPECT_TRUE(std::is_permutation(shuffled.begin(), shuffled.end(), table().getRows().begin(), table().getRows().end()));
     caseList.setShuffle(false);
     EXPECT_EQ(caseList.getQueue().getPlayOrder(), table().getRows());
+}
+TEST_F(CaseTrackTable, TheProgramsCaseListShowsTheComputerFramesCasesAndAPlaceholderWithoutThem)
+{
+    ViewPanelFactory factory;
+    testing::NiceMock<MockLibraryComponent> frame;
+    EXPECT_EQ(dynamic_cast<CaseListComponent*>(factory.createCaseList(&frame).face), nullptr);
+    EXPECT_EQ(dynamic_cast<CaseListComponent*>(factory.createCaseList(nullptr).face), nullptr);
+
+    ON_CALL(frame, getCaseLibraryComponent).WillByDefault(testing::Return(&caseLibrary));
+    ON_CALL(frame, getTrackLibraryComponent).WillByDefault(testing::Return(trackView.get()));
+    const auto panel = factory.createCaseList(&frame);
+    auto* shown = dynamic_cast<CaseListComponent*>(panel.face);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getTable().getRows(), table().getRows());
 }
 } // namespace case_track_table
