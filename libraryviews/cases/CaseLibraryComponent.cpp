@@ -13,16 +13,24 @@ namespace
 {
 constexpr int caseListWindow = 1; // the main window's mini window of the open case
 
-// The translated text of key, with one blank on the side facing the number when it is not empty.
+// The translation of key; empty when there is none, since a language file cannot hold an empty
+// translation (the parser drops it) and an untranslated key comes back as itself.
+juce::String translationOrNothing(const juce::String& key)
+{
+    const auto text = juce::translate(key);
+    return text == key ? juce::String() : text;
+}
+
+// The name's parts around the number, each with one blank on the side facing it when not empty.
 juce::String nameStart()
 {
-    const auto text = juce::translate("case_name_start");
+    const auto text = translationOrNothing("case_name_start");
     return text.isEmpty() ? text : text + " ";
 }
 
 juce::String nameEnd()
 {
-    const auto text = juce::translate("case_name_end");
+    const auto text = translationOrNothing("case_name_end");
     return text.isEmpty() ? text : " " + text;
 }
 

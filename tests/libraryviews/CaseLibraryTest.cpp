@@ -37,8 +37,8 @@ protected:
 
 TEST_F(CaseLibrary, NewCasesAreNumberedAfterTheHighestNumberInTheirNames)
 {
-    juce::LocalisedStrings::setCurrentMappings(
-        new juce::LocalisedStrings("\"case_name_start\" = \"Case\"\n\"case_name_end\" = \"\"", false));
+    // No translation of "case_name_end": the end text is empty.
+    juce::LocalisedStrings::setCurrentMappings(new juce::LocalisedStrings("\"case_name_start\" = \"Case\"", false));
     computer.createNewCase();
     computer.createNewCase();
     const auto second = computer.getCurrentCaseId();
