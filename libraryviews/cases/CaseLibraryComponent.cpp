@@ -39,6 +39,12 @@ juce::String twoDigitsAtLeast(unsigned number)
     return juce::String(number).paddedLeft('0', 2);
 }
 
+iTunesImportManager* iTunesImports()
+{
+    auto* holder = VantrelleHolder::getInstanceWithoutCreating();
+    return holder != nullptr ? holder->getITunesImportManager() : nullptr;
+}
+
 bool isSynchronising()
 {
     auto* syncer = TrackLibrarySyncer::getInstanceWithoutCreating();
@@ -51,13 +57,13 @@ CaseLibraryComponent::CaseLibraryComponent(MusicRepository& repository) : BaseLi
     refreshCaseList();
     table = std::make_unique<CaseTableComponent>(*this);
     addAndMakeVisible(*table);
-    if (auto* imports = VantrelleHolder::getInstance()->getITunesImportManager())
+    if (auto* imports = iTunesImports())
         imports->addChangeListener(this);
 }
 
 CaseLibraryComponent::~CaseLibraryComponent()
 {
-    if (auto* imports = VantrelleHolder::getInstance()->getITunesImportManager())
+    if (auto* imports = iTunesImports())
         imports->removeChangeListener(this);
 }
 
