@@ -1,6 +1,7 @@
 // The case tabs over the program's computer library and a device library: naming, cells, sorting,
 // rating, deletion and which drops each side takes, judged by sqlite3 and the boxes shown.
 #include "exchange/drag/DragDescriptions.h"
+#include "libraryviews/cases/CaseTabRoutes.h"
 #include "libraryviews/cases/CaseTableComponent.h"
 #include "libraryviews/cases/CaseViewColumns.h"
 #include "musicdb/records/TrackColumns.h"
@@ -154,6 +155,59 @@ TEST_F(CaseLibrary, EachTabRefusesCasesOfItsOwnSide)
     EXPECT_FALSE(device.isInterestedInDragSource(dragOf(fromDevice)));
     EXPECT_TRUE(device.isInterestedInDragSource(dragOf(makeTracksDragDescription(&library, {1}))));
     EXPECT_FALSE(computer.isInterestedInDragSource(dragOf(makeTracksDragDescription(&deviceLibrary, {1}))));
+}
+
+// The frame's side of the case tab, recording what reaches it.
+class RecordingRoutes : public ICaseTabRoutes
+{
+public:
+    void copyCasesToComputer(const std::vector<juce::int64>& caseIds) override { toComputer = caseIds; }
+    void copyCasesToDevice(const std::vector<juce::int64>& caseIds, const std::vector<juce::int64>& trackIds) override
+    {
+        toDevice = caseIds;
+        tracksToDevice = trackIds;
+    }
+    void dropOnMixLibrary(const juce::DragAndDropTarget::SourceDetails&) override { ++mixDrops; }
+    void dropOnTrackLibrary(const juce::DragAndDropTarget::SourceDetails&) override { ++trackDrops; }
+    void dropFilesOnTrackLibrary(const juce::StringArray&, int, int) override {}
+    bool isTrackImportRunning() override { return false; }
+
+    std::vector<juce::int64> toComputer, toDevice, tracksToDevice;
+    int mixDrops = 0, trackDrops = 0;
+};
+
+TEST_F(CaseLibrary, ComputerCasesDroppedOnTheDeviceTabCopyThoseWhoseTracksAreAllThere)
+{
+    const auto path = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("cases-device.db");
+    MusicRepository deviceLibrary(path.getFullPathName(), MusicRepository::libraryFlags, 10, "test");
+    DeviceCaseLibraryComponent device(deviceLibrary);
+    RecordingRoutes routes;
+    device.setRoutes(&routes);
+    const auto tracks = addTracks(3);
+    {
+        const MusicRepository::WriteLock lock(library);
+        auto gone = *library.getTrack(lock, tracks[2], false);
+        juce::File(gone.location).deleteFile();
+    }
+    const auto complete = addCase("complete");
+    const auto broken = addCase("broken");
+    {
+        const MusicRepository::WriteLock lock(library);
+        ScopedTransaction transaction(library);
+        library.addTracksToCase(lock, transaction, complete, {tracks[1], tracks[0], tracks[1]});
+        library.addTracksToCase(lock, transaction, broken, {tracks[0], tracks[2]});
+        transaction.commit();
+    }
+    device.itemDropped(dragOf(makeIdDragDescription("cases", &library, {complete, broken})));
+    EXPECT_EQ(routes.toDevice, (std::vector<juce::int64>{complete}));
+    EXPECT_EQ(routes.tracksToDevice, (std::vector<juce::int64>{tracks[1], tracks[0]}));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, "transfer_to_device_missing_track_in_case_title");
+
+    device.itemDropped(dragOf(makeTracksDragDescription(&library, {tracks[0]})));
+    device.itemDropped(dragOf(makeIdDragDescription("mixs", &library, {1})));
+    EXPECT_EQ(routes.trackDrops, 1);
+    EXPECT_EQ(routes.mixDrops, 1);
 }
 
 TEST_F(CaseLibrary, ARefusedDeletionIsReportedAndTheListKeepsWhatTheLibraryHas)
