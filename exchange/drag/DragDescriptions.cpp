@@ -2,19 +2,20 @@
 
 #include "exchange/helpers/RepositoryName.h"
 
-juce::String makeTracksDragDescription(const MusicRepository* repository, const std::vector<juce::int64>& trackIds)
+juce::String makeIdDragDescription(const juce::String& kind, const MusicRepository* repository,
+                                   const std::vector<juce::int64>& ids)
 {
-    return makeIdDragDescription(repository, trackIds, "tracks", "track");
-}
-
-juce::String makeIdDragDescription(const MusicRepository* repository, const std::vector<juce::int64>& ids,
-                                   const juce::String& rootName, const juce::String& childName)
-{
-    juce::XmlElement root(rootName);
+    juce::XmlElement root(kind);
     root.setAttribute("source", getRepositoryName(repository));
+    const auto childName = kind.dropLastCharacters(1);
     for (const auto id : ids)
         root.createNewChildElement(childName)->setAttribute("localID", juce::String(id));
     return root.toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
+}
+
+juce::String makeTracksDragDescription(const MusicRepository* repository, const std::vector<juce::int64>& trackIds)
+{
+    return makeIdDragDescription("tracks", repository, trackIds);
 }
 
 bool isComputerDragSource(const juce::String& text)

@@ -12,12 +12,12 @@ class MusicRepository;
 // Roots: "tracks" (child "track"), "mixs" ("mix"), "cases" ("case"), "itemFromMixView" ("item").
 // The source is "computer" or "device"; children follow the selection's order.
 
+// The description of ids of one kind of row of the repository: kind is the root ("tracks", "mixs",
+// "cases") and each child is named for the kind without its last letter.
+juce::String makeIdDragDescription(const juce::String& kind, const MusicRepository* repository,
+                                   const std::vector<juce::int64>& ids);
 // The description of a track selection of the repository.
 juce::String makeTracksDragDescription(const MusicRepository* repository, const std::vector<juce::int64>& trackIds);
-// The description of any selection of the repository: root rootName, one child childName per id
-// (the writer of what parseIdDragDescription reads), e.g. ("mixs", "mix") for mixes.
-juce::String makeIdDragDescription(const MusicRepository* repository, const std::vector<juce::int64>& ids,
-                                   const juce::String& rootName, const juce::String& childName);
 
 // Whether the drag comes from the computer: its "source" is exactly "computer", or the text is not
 // XML at all (files dragged from the desktop).

@@ -103,7 +103,7 @@ void MixTableComponent::deleteKeyPressed(int)
 
 juce::var MixTableComponent::getDragSourceDescription(const juce::SparseSet<int>&)
 {
-    return makeIdDragDescription(&library.getRepository(), library.getSelectedMixIds(), "mixs", "mix");
+    return makeIdDragDescription("mixs", &library.getRepository(), library.getSelectedMixIds());
 }
 
 void MixTableComponent::createColumns()

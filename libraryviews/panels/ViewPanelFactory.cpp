@@ -2,7 +2,11 @@
 
 #include "app/VantrelleComponent.h"
 #include "audioengine/playback/AudioManager.h"
+#include "foundation/holders/ILibraryComponent.h"
 #include "foundation/holders/VantrelleHolder.h"
+#include "libraryviews/cases/CaseLibraryComponent.h"
+#include "libraryviews/cases/CaseListComponent.h"
+#include "libraryviews/tracks/TrackLibraryComponent.h"
 #include "libraryviews/panels/MixComponent.h"
 #include "libraryviews/panels/PlayerComponent.h"
 #include "libraryviews/tracks/SequencerTrackPlayer.h"
@@ -31,5 +35,20 @@ MainPanel<IPlayerComponent> ViewPanelFactory::createPlayerPanel(ILibraryComponen
     auto trackPlayer = std::make_unique<SequencerTrackPlayer>(*sequencer, showPlayerView);
     auto panel = std::make_unique<PlayerComponent>(std::move(sequencer), std::move(trackPlayer));
     IPlayerComponent* face = panel.get();
+    return {std::move(panel), face};
+}
+
+MainPanel<ICaseListComponent, MiniWindowContent> ViewPanelFactory::createCaseList(ILibraryComponent* computerLibrary)
+{
+    auto* cases = computerLibrary != nullptr
+                      ? dynamic_cast<CaseLibraryComponent*>(computerLibrary->getCaseLibraryComponent())
+                      : nullptr;
+    auto* tracks = computerLibrary != nullptr
+                       ? dynamic_cast<TrackLibraryComponent*>(computerLibrary->getTrackLibraryComponent())
+                       : nullptr;
+    if (cases == nullptr || tracks == nullptr)
+        return PlaceholderPanelFactory::createCaseList(computerLibrary);
+    auto panel = std::make_unique<CaseListComponent>(*cases, *tracks);
+    ICaseListComponent* face = panel.get();
     return {std::move(panel), face};
 }

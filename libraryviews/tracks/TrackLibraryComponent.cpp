@@ -2,12 +2,10 @@
 
 #include "exchange/sync/TrackLibrarySyncer.h"
 #include "exchange/trackops/TrackOperations.h"
-#include "foundation/dialogs/MessageBoxService.h"
 #include "foundation/holders/ITrackAnalyzerQueue.h"
-#include "foundation/files/ResourceFiles.h"
-#include "foundation/osal/FileManagerReveal.h"
 #include "foundation/pool/WorkerPool.h"
 #include "libraryviews/tracks/AsyncTrackUpdator.h"
+#include "libraryviews/tracks/TrackFileReveal.h"
 #include "libraryviews/tracks/TrackFilterRules.h"
 #include "libraryviews/tracks/TrackPlayer.h"
 #include "libraryviews/tracks/TrackSortOrder.h"
@@ -341,22 +339,8 @@ void TrackLibraryComponent::setDragEnabled(bool enabled)
 void TrackLibraryComponent::revealSelectedTrackFile()
 {
     const auto selected = getSelectedTrackIds();
-    if (selected.empty())
-        return;
-    juce::String path;
-    {
-        MusicRepository::ReadLock lock(repository);
-        if (const auto record = getTrack(lock, selected.front()))
-            path = record->location;
-    }
-    if (path.isEmpty() || path.startsWithIgnoreCase(getBundledMusicFolder()))
-        return;
-    if (juce::File(path).existsAsFile())
-        revealInExplorer(path);
-    else
-        showNativeMessageBox(MessageBoxIcon::question, juce::translate("locate_track_when_opened_title"),
-                             juce::translate("audio_file_does_not_exist_1") + path +
-                                 juce::translate("audio_file_does_not_exist_2"));
+    if (!selected.empty())
+        revealTrackFile(repository, selected.front());
 }
 
 bool TrackLibraryComponent::containsCurrentTrack()
