@@ -4,6 +4,7 @@
 #include "foundation/holders/IVantrelleComponent.h"
 #include "foundation/holders/VantrelleHolder.h"
 #include "libraryviews/frames/LibraryComponent.h"
+#include "libraryviews/mixes/MixLibraryComponent.h"
 #include "libraryviews/tracks/TrackLibraryComponent.h"
 
 BaseLibraryHolderComponent::BaseLibraryHolderComponent() = default;

@@ -1,13 +1,17 @@
 #include "libraryviews/frames/ComputerLibraryComponent.h"
 
 #include "app/status/StatusBarComponent.h"
+#include "libraryviews/cases/ComputerCaseLibraryComponent.h"
 #include "libraryviews/frames/StatusTexts.h"
+#include "libraryviews/mixes/ComputerMixLibraryComponent.h"
 #include "libraryviews/tracks/ComputerTrackLibraryComponent.h"
 
 ComputerLibraryComponent::ComputerLibraryComponent(MusicRepository& repository, DiscIdManager& discIds)
     : repository(repository)
 {
-    setTabs(std::make_unique<ComputerTrackLibraryComponent>(repository, discIds));
+    setTabs(std::make_unique<ComputerTrackLibraryComponent>(repository, discIds),
+            std::make_unique<ComputerMixLibraryComponent>(repository),
+            std::make_unique<ComputerCaseLibraryComponent>(repository));
 }
 
 ComputerTrackLibraryComponent& ComputerLibraryComponent::getComputerTrackTab()

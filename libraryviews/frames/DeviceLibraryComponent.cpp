@@ -1,7 +1,10 @@
 #include "libraryviews/frames/DeviceLibraryComponent.h"
 
 #include "app/status/StatusBarComponent.h"
+#include "foundation/holders/VantrelleHolder.h"
+#include "libraryviews/cases/DeviceCaseLibraryComponent.h"
 #include "libraryviews/frames/StatusTexts.h"
+#include "libraryviews/mixes/DeviceMixLibraryComponent.h"
 #include "libraryviews/tracks/DeviceTrackLibraryComponent.h"
 
 DeviceLibraryComponent::DeviceLibraryComponent(MusicRepository& repository, DiscIdDictionary& volumes,
@@ -9,7 +12,11 @@ DeviceLibraryComponent::DeviceLibraryComponent(MusicRepository& repository, Disc
                                                std::function<juce::int64()> freeBytes)
     : repository(repository), freeBytes(std::move(freeBytes))
 {
-    setTabs(std::make_unique<DeviceTrackLibraryComponent>(repository, volumes, computerView));
+    ILibraryComponent* computer = VantrelleHolder::getComputerLibraryComponent();
+    setTabs(std::make_unique<DeviceTrackLibraryComponent>(repository, volumes, computerView),
+            std::make_unique<DeviceMixLibraryComponent>(repository,
+                                                        computer != nullptr ? computer->getMixLibraryComponent() : nullptr),
+            std::make_unique<DeviceCaseLibraryComponent>(repository));
 }
 
 void DeviceLibraryComponent::setActive(bool active)

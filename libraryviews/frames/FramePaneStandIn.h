@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// Fills the place of a frame's mix tab, case tab or info window while that view is not part of the
+// Fills the place of a frame's info window while that view is not part of the
 // program yet: it paints the libraries' background and does nothing else. Message thread.
 class FramePaneStandIn : public juce::Component
 {

@@ -2,7 +2,12 @@
 
 #include "app/status/StatusBarComponent.h"
 #include "foundation/holders/ITrackAnalyzerQueue.h"
+#include "libraryviews/cases/CaseLibraryComponent.h"
+#include "libraryviews/cases/CaseTableComponent.h"
 #include "libraryviews/frames/FramePaneStandIn.h"
+#include "libraryviews/mixes/MixLibraryComponent.h"
+#include "libraryviews/mixes/MixTableComponent.h"
+#include "libraryviews/panels/MixComponent.h"
 #include "libraryviews/tracks/TrackLibraryComponent.h"
 #include "libraryviews/tracks/TrackTableComponent.h"
 
@@ -10,11 +15,12 @@ LibraryComponent::LibraryComponent() = default;
 
 LibraryComponent::~LibraryComponent() = default;
 
-void LibraryComponent::setTabs(std::unique_ptr<TrackLibraryComponent> tracks)
+void LibraryComponent::setTabs(std::unique_ptr<TrackLibraryComponent> tracks,
+                               std::unique_ptr<MixLibraryComponent> mixes, std::unique_ptr<CaseLibraryComponent> cases)
 {
-    mixTab = std::make_unique<FramePaneStandIn>();
+    mixTab = std::move(mixes);
     addChildComponent(*mixTab);
-    caseTab = std::make_unique<FramePaneStandIn>();
+    caseTab = std::move(cases);
     addChildComponent(*caseTab);
     trackTab = std::move(tracks);
     addAndMakeVisible(*trackTab);
@@ -24,11 +30,16 @@ void LibraryComponent::setTabs(std::unique_ptr<TrackLibraryComponent> tracks)
     addAndMakeVisible(*infoWindow);
 }
 
+std::array<juce::Component*, 3> LibraryComponent::tabs()
+{
+    return {trackTab.get(), mixTab.get(), caseTab.get()};
+}
+
 bool LibraryComponent::switchTo(juce::Component& tab)
 {
     if (tab.isVisible())
         return false;
-    for (juce::Component* each : {static_cast<juce::Component*>(trackTab.get()), mixTab.get(), caseTab.get()})
+    for (juce::Component* each : tabs())
         each->setVisible(each == &tab);
     return true;
 }
@@ -55,25 +66,33 @@ void LibraryComponent::showCases()
     switchTo(*caseTab);
 }
 
-void LibraryComponent::setMixComponent(IMixComponent*)
+void LibraryComponent::setMixComponent(IMixComponent* mixPanel)
 {
-    // The mix tab takes the mix panel once it is the mix library view; the stand-in needs none.
+    mixTab->setMixComponent(dynamic_cast<MixComponent*>(mixPanel));
 }
 
 void LibraryComponent::deleteSelected()
 {
     if (trackTab->hasKeyboardFocus(true))
         trackTab->getTrackTable()->deleteSelectedTracks();
+    else if (mixTab->hasKeyboardFocus(true))
+        mixTab->getMixTable()->deleteSelected();
+    else if (caseTab->hasKeyboardFocus(true))
+        caseTab->getCaseTable().deleteSelectedCases();
 }
 
 bool LibraryComponent::canDeleteSelected()
 {
-    return trackTab->hasKeyboardFocus(true) && trackTab->canDelete();
+    if (trackTab->hasKeyboardFocus(true))
+        return trackTab->canDelete();
+    return mixTab->hasKeyboardFocus(true) || caseTab->hasKeyboardFocus(true);
 }
 
 void LibraryComponent::deselectAll()
 {
     trackTab->deselectAll();
+    mixTab->deselectAll();
+    caseTab->deselectAll();
 }
 
 void LibraryComponent::refreshAnalyzerQueue()
@@ -95,6 +114,8 @@ void LibraryComponent::setActive(bool active)
 void LibraryComponent::languageChanged()
 {
     trackTab->rebuildColumns();
+    mixTab->getMixTable()->rebuildColumns();
+    caseTab->getCaseTable().rebuildColumns();
 }
 
 ITrackLibraryComponent* LibraryComponent::getTrackLibraryComponent()
@@ -102,11 +123,20 @@ ITrackLibraryComponent* LibraryComponent::getTrackLibraryComponent()
     return trackTab.get();
 }
 
+IMixLibraryComponent* LibraryComponent::getMixLibraryComponent()
+{
+    return mixTab.get();
+}
+
+ICaseLibraryComponent* LibraryComponent::getCaseLibraryComponent()
+{
+    return caseTab.get();
+}
+
 void LibraryComponent::resized()
 {
     const auto tabArea = juce::Rectangle<int>(infoWindowWidth, 0, getWidth() - infoWindowWidth, getHeight());
-    for (juce::Component* tab : {static_cast<juce::Component*>(mixTab.get()), caseTab.get(),
-                                 static_cast<juce::Component*>(trackTab.get())})
+    for (juce::Component* tab : tabs())
         tab->setBounds(tabArea);
     infoWindow->setBounds(0, 0, infoWindowWidth, getHeight());
     statusBar->setTopLeftPosition(17, 0);

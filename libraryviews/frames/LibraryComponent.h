@@ -4,8 +4,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <memory>
 
+class CaseLibraryComponent;
+class MixLibraryComponent;
 class MusicRepository;
 class StatusBarComponent;
 class TrackLibraryComponent;
@@ -40,11 +43,11 @@ public:
     virtual void languageChanged();
 
     ITrackLibraryComponent* getTrackLibraryComponent() override;
-    IMixLibraryComponent* getMixLibraryComponent() override { return nullptr; }
-    ICaseLibraryComponent* getCaseLibraryComponent() override { return nullptr; }
+    IMixLibraryComponent* getMixLibraryComponent() override;
+    ICaseLibraryComponent* getCaseLibraryComponent() override;
     TrackLibraryComponent* getTrackTab() { return trackTab.get(); }
-    juce::Component* getMixTab() { return mixTab.get(); }
-    juce::Component* getCaseTab() { return caseTab.get(); }
+    MixLibraryComponent* getMixTab() { return mixTab.get(); }
+    CaseLibraryComponent* getCaseTab() { return caseTab.get(); }
     juce::Component* getInfoWindow() { return infoWindow.get(); }
     StatusBarComponent& getStatusBar() { return *statusBar; }
 
@@ -52,16 +55,18 @@ public:
 
 protected:
     // Adds the children in the frame's order: mix and case tabs hidden, the track tab visible, the
-    // status bar hidden, the info window visible. The mix and case tabs and the info window are
-    // stand-ins until their views join the program.
-    void setTabs(std::unique_ptr<TrackLibraryComponent> tracks);
+    // status bar hidden, the info window visible. The info window is a stand-in until its view joins
+    // the program.
+    void setTabs(std::unique_ptr<TrackLibraryComponent> tracks, std::unique_ptr<MixLibraryComponent> mixes,
+                 std::unique_ptr<CaseLibraryComponent> cases);
 
 private:
+    std::array<juce::Component*, 3> tabs();
     // Makes tab the visible one; false when it was visible already.
     bool switchTo(juce::Component& tab);
 
-    std::unique_ptr<juce::Component> mixTab;
-    std::unique_ptr<juce::Component> caseTab;
+    std::unique_ptr<MixLibraryComponent> mixTab;
+    std::unique_ptr<CaseLibraryComponent> caseTab;
     std::unique_ptr<TrackLibraryComponent> trackTab;
     std::unique_ptr<StatusBarComponent> statusBar;
     std::unique_ptr<juce::Component> infoWindow;

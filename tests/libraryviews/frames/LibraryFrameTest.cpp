@@ -5,9 +5,11 @@
 #include "foundation/holders/LibraryViews.h"
 #include "foundation/settings/SettingsKeys.h"
 #include "foundation/settings/UserSettings.h"
+#include "libraryviews/cases/CaseLibraryComponent.h"
 #include "libraryviews/frames/ComputerLibraryComponent.h"
 #include "libraryviews/frames/ComputerLibraryHolderComponent.h"
 #include "libraryviews/frames/DeviceLibraryComponent.h"
+#include "libraryviews/mixes/MixLibraryComponent.h"
 #include "libraryviews/tracks/TrackLibraryComponent.h"
 #include "tests/exchange/sync/LibrarySyncFixture.h"
 #include "tests/libraryviews/support/DeviceHolderParts.h"
@@ -45,7 +47,7 @@ TEST_F(LibraryFrame, TabsFillTheRightOfTheInfoWindowAndOneShowsAtATime)
 {
     ComputerLibraryComponent frame(*computer, discIds);
     frame.setSize(800, 400);
-    for (auto* tab : {static_cast<juce::Component*>(frame.getTrackTab()), frame.getMixTab(), frame.getCaseTab()})
+    for (juce::Component* tab : std::initializer_list<juce::Component*>{frame.getTrackTab(), frame.getMixTab(), frame.getCaseTab()})
         EXPECT_EQ(tab->getBounds(), juce::Rectangle<int>(170, 0, 630, 400));
     EXPECT_EQ(frame.getInfoWindow()->getBounds(), juce::Rectangle<int>(0, 0, 170, 400));
     EXPECT_EQ(frame.getStatusBar().getPosition(), juce::Point<int>(17, 0));
