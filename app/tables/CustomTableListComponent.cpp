@@ -96,3 +96,22 @@ juce::String CustomTableListComponent::settingsKey() const
 {
     return tableName + settings::keys::tableHeaderSuffix;
 }
+
+int CustomTableListComponent::rowAt(const juce::MouseEvent& e)
+{
+    auto* viewport = listBox.getViewport();
+    const auto at = e.getEventRelativeTo(viewport).getPosition();
+    if (!viewport->getLocalBounds().contains(at) || listBox.getRowHeight() <= 0)
+        return -1;
+    const int row = (viewport->getViewPositionY() + at.y) / listBox.getRowHeight();
+    return row < getNumRows() ? row : -1;
+}
+
+int CustomTableListComponent::rowUnderMenuClick(const juce::MouseEvent& e)
+{
+    auto& header = listBox.getHeader();
+    if (e.eventComponent == &header || header.isParentOf(e.eventComponent))
+        return -1;
+    const auto at = e.getEventRelativeTo(&listBox).getPosition();
+    return listBox.getRowContainingPosition(at.x, at.y);
+}

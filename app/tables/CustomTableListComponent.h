@@ -35,6 +35,13 @@ public:
     void paintCell(juce::Graphics& g, int row, int column, int width, int height, bool selected) override;
     void resized() override;
 
+protected:
+    // The row under the mouse inside the rows' viewport, or -1 (outside it, or below the last row).
+    int rowAt(const juce::MouseEvent& e);
+    // The row a context-menu click falls on, or -1: on the header (which shows its own menu) or
+    // below the last row.
+    int rowUnderMenuClick(const juce::MouseEvent& e);
+
 private:
     juce::String settingsKey() const;
 

@@ -152,13 +152,7 @@ void CaseTableComponent::mouseUp(const juce::MouseEvent& e)
 
 void CaseTableComponent::showContextMenu(const juce::MouseEvent& e)
 {
-    auto& listBox = getTableListBox();
-    auto& header = listBox.getHeader();
-    // The header shows its own menu.
-    if (e.eventComponent == &header || header.isParentOf(e.eventComponent))
-        return;
-    const auto at = e.getEventRelativeTo(&listBox).getPosition();
-    if (listBox.getRowContainingPosition(at.x, at.y) < 0)
+    if (rowUnderMenuClick(e) < 0)
         return;
     const auto screen = e.getScreenPosition();
     const int chosen = showNativePopupMenu(makeCaseContextMenu(), &library, screen.x, screen.y);

@@ -395,13 +395,7 @@ void CaseTableListComponent::mouseUp(const juce::MouseEvent& e)
 
 void CaseTableListComponent::showContextMenu(const juce::MouseEvent& e)
 {
-    auto& listBox = getTableListBox();
-    auto& header = listBox.getHeader();
-    // The header shows its own menu.
-    if (e.eventComponent == &header || header.isParentOf(e.eventComponent))
-        return;
-    const auto at = e.getEventRelativeTo(&listBox).getPosition();
-    if (listBox.getRowContainingPosition(at.x, at.y) < 0)
+    if (rowUnderMenuClick(e) < 0)
         return;
     const auto screen = e.getScreenPosition();
     const auto menu = makeTrackContextMenu(getSelectedRows().size(), "delete_from_case");

@@ -148,17 +148,6 @@ void MixTableComponent::deleteSelected()
     getTableListBox().deselectAllRows();
 }
 
-int MixTableComponent::rowAt(const juce::MouseEvent& e)
-{
-    auto& listBox = getTableListBox();
-    auto* viewport = listBox.getViewport();
-    const auto at = e.getEventRelativeTo(viewport).getPosition();
-    if (!viewport->getLocalBounds().contains(at) || listBox.getRowHeight() <= 0)
-        return -1;
-    const int row = (viewport->getViewPositionY() + at.y) / listBox.getRowHeight();
-    return row < getNumRows() ? row : -1;
-}
-
 void MixTableComponent::mouseUp(const juce::MouseEvent& e)
 {
     if (!e.mods.isRightButtonDown() || !library.isComputerLibrary())

@@ -35,8 +35,6 @@ public:
     void mouseUp(const juce::MouseEvent& e) override;
 
 private:
-    // The row under e, or -1 outside the rows.
-    int rowAt(const juce::MouseEvent& e);
     bool isOpenMixRow(int row);
     void showContextMenu(const juce::MouseEvent& e, int row);
 

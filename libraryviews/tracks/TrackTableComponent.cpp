@@ -316,17 +316,6 @@ int TrackTableComponent::columnAt(const juce::MouseEvent& e)
     return header.getColumnIdAtX(e.getEventRelativeTo(&header).x);
 }
 
-int TrackTableComponent::rowAt(const juce::MouseEvent& e)
-{
-    auto& listBox = getTableListBox();
-    auto* viewport = listBox.getViewport();
-    const auto at = e.getEventRelativeTo(viewport).getPosition();
-    if (!viewport->getLocalBounds().contains(at) || listBox.getRowHeight() <= 0)
-        return -1;
-    const int row = (viewport->getViewPositionY() + at.y) / listBox.getRowHeight();
-    return row < getNumRows() ? row : -1;
-}
-
 void TrackTableComponent::mouseMove(const juce::MouseEvent& e)
 {
     const int column = columnAt(e);

@@ -80,8 +80,6 @@ private:
     bool isComputerLibrary();
     // The list box's column id under x of e, horizontal scroll included; 0 when none.
     int columnAt(const juce::MouseEvent& e);
-    // The row under e, or -1 outside the rows.
-    int rowAt(const juce::MouseEvent& e);
     bool clickHitsText(const tl::TrackMd& record, int columnId, int x);
     void toggleFilterValue(int row, int columnId, const juce::MouseEvent& e);
     void applyPendingFilter();

@@ -143,6 +143,8 @@ TEST_F(ProgramStartUpGui, AnITunesLibraryInTheMusicFolderIsOfferedAndImportedOnc
     EXPECT_EQ(programstartup::queryOnceItReads("SELECT name, creator_id FROM cases;", "Warm-up|Vantrelle Editor"),
               "Warm-up|Vantrelle Editor");
     programruns::quit(running, running.waitForWindow(programruns::mainWindowName));
-    EXPECT_EQ(programstartup::query("SELECT title FROM tracks ORDER BY title;"), "Second tone\nTone");
+    // The first run's sample mix brings tracks of its own: the iTunes tracks are the mapped ones.
+    EXPECT_EQ(programstartup::query("SELECT title FROM tracks WHERE track_id IN (SELECT int_id FROM trackmap) ORDER BY title;"),
+              "Second tone\nTone");
     EXPECT_EQ(programstartup::query("SELECT count(*) FROM trackmap;"), "2");
 }
