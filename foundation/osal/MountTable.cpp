@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -57,6 +58,12 @@ std::map<std::string, juce::String> uuidsByDevice()
 
 namespace osal
 {
+std::string mountTablePath()
+{
+    const char* testTable = std::getenv("VANTRELLE_TEST_MOUNT_TABLE");
+    return testTable != nullptr && *testTable != '\0' ? testTable : processMountTable;
+}
+
 ProcMountTable::ProcMountTable(std::string path) : mountInfoPath(std::move(path))
 {
 }

@@ -29,13 +29,19 @@ public:
     virtual std::vector<MountedVolume> getMountedVolumes() const = 0;
 };
 
-// The mount table of this process (/proc/self/mountinfo, or a file in its format), each mount's
+// The mount table the program follows: "/proc/self/mountinfo", unless VANTRELLE_TEST_MOUNT_TABLE names
+// a plain file in its format. The variable is for tests only: it lets a test mount and unmount folders
+// for the whole running program by editing that file. Every reader of the table starts from this path.
+inline constexpr char processMountTable[] = "/proc/self/mountinfo";
+std::string mountTablePath();
+
+// The mount table of this process (mountTablePath(), or a file in its format), each mount's
 // file-system UUID found among the device nodes that /dev/disk/by-uuid names and its drive kind
 // told by findDriveKind.
 class ProcMountTable : public IMountTable
 {
 public:
-    explicit ProcMountTable(std::string mountInfoPath = "/proc/self/mountinfo");
+    explicit ProcMountTable(std::string mountInfoPath = mountTablePath());
     std::vector<MountedVolume> getMountedVolumes() const override;
 
 private:

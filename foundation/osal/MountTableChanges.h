@@ -1,5 +1,9 @@
 #pragma once
 
+#include "foundation/osal/MountTable.h"
+
+#include <string>
+
 namespace osal
 {
 // Waits for the mount table to change. wake() may come from any thread and makes the current or the
@@ -18,12 +22,14 @@ public:
     virtual void wake() = 0;
 };
 
-// The changes of this process's mount table: /proc/self/mountinfo reports one as POLLPRI, and an
-// eventfd carries the wake-up. Throws std::system_error when either cannot be opened.
+// The changes of the mount table at a path: the kernel's table (processMountTable) reports one as
+// POLLPRI; a plain file in its format, which poll never marks, is followed through inotify on its
+// folder (written and closed, renamed over or removed). An eventfd carries the wake-up. Throws
+// std::system_error when the table's watch or the eventfd cannot be opened.
 class ProcMountTableChanges : public IMountTableChanges
 {
 public:
-    ProcMountTableChanges();
+    explicit ProcMountTableChanges(const std::string& mountInfoPath = mountTablePath());
     ~ProcMountTableChanges() override;
 
     ProcMountTableChanges(const ProcMountTableChanges&) = delete;
@@ -33,7 +39,11 @@ public:
     void wake() override;
 
 private:
-    int mountInfo;
+    bool tableChanged();
+
+    std::string plainFileName; // empty while watching the kernel's table
+    int watched;
+    short watchedEvents;
     int wakeUp;
 };
 } // namespace osal

@@ -1,9 +1,11 @@
 #include "foundation/osal/MountTableChanges.h"
 #include "foundation/volumes/FileSystemVolumeChangeListener.h"
+#include "foundation/volumes/MachineVolumeWatcher.h"
 #include "foundation/volumes/VolumeWatcher.h"
 #include "tests/support/AnnouncedMountTableChanges.h"
 #include "tests/support/EditableMountTable.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -105,4 +107,69 @@ TEST(MountTableChangesThreads, AWakeUpEndsAWaitWithNoMountChange)
     changes.wake();
     ASSERT_EQ(waited.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_EQ(waited.get(), osal::IMountTableChanges::Wait::woken);
+}
+
+namespace
+{
+// A plain file in the kernel's mount-table format with the root and, when given, one more volume.
+void writeMountTable(const juce::File& file, const juce::String& extraMountPoint = {})
+{
+    juce::String lines = "25 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n";
+    if (extraMountPoint.isNotEmpty())
+        lines << "26 25 8:17 / " << extraMountPoint << " rw shared:30 - vfat /dev/sdb1 rw\n";
+    file.replaceWithText(lines);
+}
+
+juce::File testMountTable()
+{
+    return juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("mountinfo");
+}
+} // namespace
+
+TEST(MountTablePath, TheTestVariableNamesTheTableAndTheKernelsTableIsTheDefault)
+{
+    EXPECT_EQ(osal::mountTablePath(), "/proc/self/mountinfo");
+    {
+        ScopedEnvironmentVariable empty("VANTRELLE_TEST_MOUNT_TABLE", "");
+        EXPECT_EQ(osal::mountTablePath(), "/proc/self/mountinfo");
+    }
+    ScopedEnvironmentVariable named("VANTRELLE_TEST_MOUNT_TABLE", "/tmp/table");
+    EXPECT_EQ(osal::mountTablePath(), "/tmp/table");
+}
+
+TEST(MountTableChangesThreads, APlainTablesNeighboursChangingIsNoChangeOfTheTable)
+{
+    writeMountTable(testMountTable());
+    osal::ProcMountTableChanges changes(testMountTable().getFullPathName().toStdString());
+    auto waited = std::async(std::launch::async, [&] { return changes.waitForChange(); });
+    testMountTable().getSiblingFile("notes").replaceWithText("not the table");
+    testMountTable().getSiblingFile("notes").deleteFile();
+    EXPECT_EQ(waited.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+    changes.wake();
+    ASSERT_EQ(waited.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(waited.get(), osal::IMountTableChanges::Wait::woken);
+}
+
+// The program's own watcher follows the file the test variable names: rewriting it, or writing into
+// it in place, mounts and unmounts its volumes for every listener.
+TEST(MachineVolumeWatcherThreads, FollowsThePlainTableTheTestVariableNames)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    writeMountTable(testMountTable());
+    ScopedEnvironmentVariable table("VANTRELLE_TEST_MOUNT_TABLE", testMountTable().getFullPathName().toStdString());
+    RecordingListener listener;
+    const auto watcher = volumes::startWatchingVolumes();
+    ASSERT_NE(watcher, nullptr);
+
+    writeMountTable(testMountTable(), "/media/usb");
+    ASSERT_TRUE(runMessagesUntil([&] { return listener.mounted.size() == 1; }, 5000));
+    {
+        juce::FileOutputStream inPlace(testMountTable());
+        ASSERT_TRUE(inPlace.openedOk() && inPlace.setPosition(0) && inPlace.truncate().wasOk());
+        inPlace << "25 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n";
+    }
+    ASSERT_TRUE(runMessagesUntil([&] { return listener.unmounted.size() == 1; }, 5000));
+
+    EXPECT_EQ(listener.mounted, juce::StringArray("/media/usb"));
+    EXPECT_EQ(listener.unmounted, juce::StringArray("/media/usb"));
 }
