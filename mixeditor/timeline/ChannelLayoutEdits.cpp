@@ -143,11 +143,13 @@ std::unique_lock<std::recursive_mutex> ChannelLayoutComponent::lockDocumentForEd
 
 PositionedComponent* ChannelLayoutComponent::createBlockFromDescription(const juce::String& description)
 {
-    // Transitions and tools dropped on a tool lane come with their blocks.
-    if (getDragSourceKind(description) != IPositionedComponent::trackItem)
-        return nullptr;
+    const int kind = getDragSourceKind(description);
     try
     {
+        if (kind == IPositionedComponent::transitionItem)
+            return createDroppedTransition();
+        if (kind != IPositionedComponent::trackItem)
+            return nullptr; // tools come with their blocks
         PositionedComponent* block = blockFactory->createTrackBlockFromDescription(*this, description).release();
         if (block != nullptr)
             block->addComponentListener(this);
@@ -155,16 +157,21 @@ PositionedComponent* ChannelLayoutComponent::createBlockFromDescription(const ju
     }
     catch (const std::exception& error)
     {
-        logError(juce::String("A dropped track makes no block: ") + error.what());
+        logError(juce::String("A dropped item makes no block: ") + error.what());
         return nullptr;
     }
 }
 
 void ChannelLayoutComponent::insertBlockEvent(PositionedComponent* block, ChannelComponent*)
 {
+    if (block->getType() == IPositionedComponent::transitionItem)
+    {
+        insertTransitionEvent(*block);
+        return;
+    }
     auto* clip = dynamic_cast<AudioClip*>(block->getPositionedEvent());
     if (block->getType() != IPositionedComponent::trackItem || clip == nullptr)
-        return; // transitions and tools come with their blocks
+        return; // tools come with their blocks
     const auto edit = lockDocumentForEdit();
     getClipContainer().addProcess(clip); // under the clip lock; a clip already there is ignored
     trackChanged.emit(clip->getLibraryId(), true);
