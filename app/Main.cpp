@@ -1,6 +1,6 @@
 #include "app/VantrelleApplication.h"
 #include "app/main/MainPanelFactory.h"
-#include "libraryviews/panels/ViewPanelFactory.h"
+#include "libraryviews/frames/LibraryHolderPanelFactory.h"
 
 namespace
 {
@@ -10,7 +10,7 @@ class VantrelleProgram : public VantrelleApplication
 public:
     void initialise(const juce::String& commandLine) override
     {
-        installMainPanelFactory(std::make_unique<ViewPanelFactory>());
+        installMainPanelFactory(std::make_unique<LibraryHolderPanelFactory>());
         VantrelleApplication::initialise(commandLine);
     }
 };

@@ -157,6 +157,10 @@ VantrelleComponent::~VantrelleComponent()
     holder->setITunesImportManager(nullptr);
     holder->setProgressPoolComponent(nullptr);
     holder->setMixComponent(nullptr);
+    // The computer mix view listens to the mix panel's stream, which may go first.
+    if (computerLibraryHolder.face != nullptr)
+        if (ILibraryComponent* computerLibrary = computerLibraryHolder.face->getLibraryComponent())
+            computerLibrary->setMixComponent(nullptr);
     holder->setPlayerComponent(nullptr);
     holder->setComputerLibraryHolderComponent(nullptr);
     holder->setDeviceLibraryHolderComponent(nullptr);

@@ -6,6 +6,28 @@
 #include <cstdio>
 #include <vector>
 
+namespace
+{
+// Left and right into stereo frames, eight frames at a time (a fixed-size chunk the compiler lays out
+// in vector lanes), then the rest one by one.
+void interleave(const float* left, const float* right, float* out, int frames)
+{
+    constexpr int chunkFrames = 8;
+    int i = 0;
+    for (; i + chunkFrames <= frames; i += chunkFrames)
+        for (int k = 0; k < chunkFrames; ++k)
+        {
+            out[2 * (i + k)] = left[i + k];
+            out[2 * (i + k) + 1] = right[i + k];
+        }
+    for (; i < frames; ++i)
+    {
+        out[2 * i] = left[i];
+        out[2 * i + 1] = right[i];
+    }
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -26,11 +48,7 @@ int main(int argc, char** argv)
     {
         const int count = int(std::min<std::int64_t>(chunkFrames, length - frame));
         track.reader->readSamples(channels, frame, count);
-        for (int i = 0; i < count; ++i)
-        {
-            interleaved[2 * std::size_t(i)] = left[std::size_t(i)];
-            interleaved[2 * std::size_t(i) + 1] = right[std::size_t(i)];
-        }
+        interleave(left.data(), right.data(), interleaved.data(), count);
         std::fwrite(interleaved.data(), sizeof(float), 2 * std::size_t(count), stdout);
     }
     return 0;

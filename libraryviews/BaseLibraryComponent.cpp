@@ -23,3 +23,10 @@ void BaseLibraryComponent::resized()
     if (auto* table = getTable())
         table->setBounds(0, 1, getWidth(), getHeight() - 2);
 }
+
+void BaseLibraryComponent::paint(juce::Graphics& g)
+{
+    g.setColour(juce::Colours::black);
+    g.drawHorizontalLine(0, 0.0f, float(getWidth()));
+    g.drawHorizontalLine(getHeight() - 1, 0.0f, float(getWidth()));
+}

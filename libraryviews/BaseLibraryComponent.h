@@ -23,6 +23,8 @@ public:
 
     MusicRepository& getRepository() { return repository; }
     void resized() override;
+    // Black lines in the margins above and below the table.
+    void paint(juce::Graphics& g) override;
 
 protected:
     MusicRepository& repository;

@@ -4,6 +4,7 @@
 #include "app/main/StoredMixReading.h"
 #include "exchange/helpers/MixTracks.h"
 #include "exchange/mixexport/MixExportManager.h"
+#include "exchange/mixexport/MixExportTarget.h"
 #include "foundation/dialogs/MessageBoxService.h"
 #include "foundation/holders/IMixLibraryComponent.h"
 #include "mixmodel/document/MixDocument.h"
@@ -28,10 +29,7 @@ juce::File defaultTarget()
     const juce::int64 mixId = selectedLibraryMix();
     if (mixId < 0)
         return {};
-    const juce::String name = computerMixLibrary()->getMixRecord(mixId).name;
-    return juce::File::getSpecialLocation(juce::File::userDesktopDirectory)
-        .getChildFile(juce::File::createLegalFileName(name))
-        .withFileExtension(oggExtension);
+    return proposedMixExportFile(computerMixLibrary()->getMixRecord(mixId).name);
 }
 
 std::unique_ptr<MixDocument> cloneEditorMix(MixDocument& mix)

@@ -2,13 +2,20 @@
 
 #include "exchange/helpers/RepositoryName.h"
 
+juce::String makeIdDragDescription(const juce::String& kind, const MusicRepository* repository,
+                                   const std::vector<juce::int64>& ids)
+{
+    juce::XmlElement root(kind);
+    root.setAttribute("source", getRepositoryName(repository));
+    const auto childName = kind.dropLastCharacters(1);
+    for (const auto id : ids)
+        root.createNewChildElement(childName)->setAttribute("localID", juce::String(id));
+    return root.toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
+}
+
 juce::String makeTracksDragDescription(const MusicRepository* repository, const std::vector<juce::int64>& trackIds)
 {
-    juce::XmlElement root("tracks");
-    root.setAttribute("source", getRepositoryName(repository));
-    for (const auto id : trackIds)
-        root.createNewChildElement("track")->setAttribute("localID", juce::String(id));
-    return root.toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    return makeIdDragDescription("tracks", repository, trackIds);
 }
 
 bool isComputerDragSource(const juce::String& text)

@@ -22,7 +22,7 @@ void refreshViewsOf(ILibraryComponent* library)
 
 void refreshLibraryViews()
 {
-    refreshViewsOf(VantrelleHolder::getComputerLibraryComponent());
     if (auto* device = VantrelleHolder::getDeviceLibraryHolderComponent())
         refreshViewsOf(device->getLibraryComponent());
+    refreshViewsOf(VantrelleHolder::getComputerLibraryComponent());
 }

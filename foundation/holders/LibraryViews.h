@@ -1,5 +1,5 @@
 #pragma once
 
-// Refreshes the track, case and mix views of the computer library and, while it exists, of the
-// device library, through the holders registered in VantrelleHolder. Message thread.
+// Refreshes the track, case and mix views of the device library while it exists, then those of the
+// computer library, through the holders registered in VantrelleHolder. Message thread.
 void refreshLibraryViews();

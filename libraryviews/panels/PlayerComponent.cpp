@@ -11,8 +11,9 @@ const juce::Colour topBandColour(0xff0d0d0d);
 constexpr int topBandHeight = 16;
 } // namespace
 
-PlayerComponent::PlayerComponent(std::unique_ptr<SequencerComponent> playerSequencer)
-    : sequencer(std::move(playerSequencer))
+PlayerComponent::PlayerComponent(std::unique_ptr<SequencerComponent> playerSequencer,
+                                 std::unique_ptr<ITrackPlayer> trackPlayer)
+    : sequencer(std::move(playerSequencer)), trackPlayer(std::move(trackPlayer))
 {
     VantrelleHolder::getInstance()->setPlayerSequencerComponent(sequencer.get());
     sequencer->initialise(true);
@@ -21,6 +22,7 @@ PlayerComponent::PlayerComponent(std::unique_ptr<SequencerComponent> playerSeque
 
 PlayerComponent::~PlayerComponent()
 {
+    trackPlayer.reset();
     // The audio thread reads the entry: it goes before the sequencer does.
     VantrelleHolder::getInstance()->setPlayerSequencerComponent(nullptr);
     removeChildComponent(sequencer.get());

@@ -1,9 +1,26 @@
 #include "libraryviews/panels/ViewPanelFactory.h"
 
+#include "app/VantrelleComponent.h"
 #include "audioengine/playback/AudioManager.h"
+#include "foundation/holders/ILibraryComponent.h"
+#include "foundation/holders/VantrelleHolder.h"
+#include "libraryviews/cases/CaseLibraryComponent.h"
+#include "libraryviews/cases/CaseListComponent.h"
+#include "libraryviews/tracks/TrackLibraryComponent.h"
 #include "libraryviews/panels/MixComponent.h"
 #include "libraryviews/panels/PlayerComponent.h"
+#include "libraryviews/tracks/SequencerTrackPlayer.h"
 #include "mixeditor/sequencer/PlayerSequencerComponent.h"
+
+namespace
+{
+// The main window is built around its panels, so it is looked up when a track starts.
+void showPlayerView()
+{
+    if (auto* main = dynamic_cast<VantrelleComponent*>(VantrelleHolder::getVantrelleComponent()))
+        main->showPlayerView();
+}
+} // namespace
 
 MainPanel<IMixComponent> ViewPanelFactory::createMixPanel(ILibraryComponent* computerLibrary)
 {
@@ -14,8 +31,24 @@ MainPanel<IMixComponent> ViewPanelFactory::createMixPanel(ILibraryComponent* com
 
 MainPanel<IPlayerComponent> ViewPanelFactory::createPlayerPanel(ILibraryComponent*)
 {
-    auto panel = std::make_unique<PlayerComponent>(
-        std::make_unique<PlayerSequencerComponent>(vexolin::audioengine::AudioManager::getInstance()));
+    auto sequencer = std::make_unique<PlayerSequencerComponent>(vexolin::audioengine::AudioManager::getInstance());
+    auto trackPlayer = std::make_unique<SequencerTrackPlayer>(*sequencer, showPlayerView);
+    auto panel = std::make_unique<PlayerComponent>(std::move(sequencer), std::move(trackPlayer));
     IPlayerComponent* face = panel.get();
+    return {std::move(panel), face};
+}
+
+MainPanel<ICaseListComponent, MiniWindowContent> ViewPanelFactory::createCaseList(ILibraryComponent* computerLibrary)
+{
+    auto* cases = computerLibrary != nullptr
+                      ? dynamic_cast<CaseLibraryComponent*>(computerLibrary->getCaseLibraryComponent())
+                      : nullptr;
+    auto* tracks = computerLibrary != nullptr
+                       ? dynamic_cast<TrackLibraryComponent*>(computerLibrary->getTrackLibraryComponent())
+                       : nullptr;
+    if (cases == nullptr || tracks == nullptr)
+        return PlaceholderPanelFactory::createCaseList(computerLibrary);
+    auto panel = std::make_unique<CaseListComponent>(*cases, *tracks);
+    ICaseListComponent* face = panel.get();
     return {std::move(panel), face};
 }

@@ -21,17 +21,19 @@ void drawStatusMark(juce::Graphics& g, bool playing, bool current)
         g.drawImageAt(mark, 4, 4);
 }
 
-void drawCellText(juce::Graphics& g, const TrackCellText& cell, int width, int height)
+} // namespace
+
+void drawTableCellText(juce::Graphics& g, const juce::String& text, juce::Colour colour, int justification, int width,
+                       int height)
 {
     juce::Graphics::ScopedSaveState state(g);
     g.reduceClipRegion(0, 1, width, height - 2);
-    g.setColour(cell.colour);
+    g.setColour(colour);
     if (auto* look = dynamic_cast<VantrelleLookAndFeel*>(&juce::LookAndFeel::getDefaultLookAndFeel()))
-        look->drawTextGdi(g, cell.text, 0.0f, 0.0f, float(width), float(height - 1), cell.justification, false);
+        look->drawTextGdi(g, text, 0.0f, 0.0f, float(width), float(height - 1), justification, false);
     else
-        g.drawText(cell.text, 0, 0, width, height - 1, juce::Justification(cell.justification), false);
+        g.drawText(text, 0, 0, width, height - 1, juce::Justification(justification), false);
 }
-} // namespace
 
 void paintTrackCell(juce::Graphics& g, const std::shared_ptr<tl::TrackMd>& record, juce::int64 cuePosition,
                     const TrackFilter& filter, bool hot, bool playing, bool current, int columnId, int width,
@@ -40,7 +42,8 @@ void paintTrackCell(juce::Graphics& g, const std::shared_ptr<tl::TrackMd>& recor
     if (!record)
         return;
     const TrackCellState state{cuePosition, &filter, hot, playing, number};
-    drawCellText(g, describeTrackCell(*record, state, columnId, tableTextColour), width, height);
+    const auto cell = describeTrackCell(*record, state, columnId, tableTextColour);
+    drawTableCellText(g, cell.text, cell.colour, cell.justification, width, height);
     if (columnId == statusColumnId)
         drawStatusMark(g, playing, current);
 }

@@ -3,7 +3,7 @@
 #include "musicdb/records/TrackColumns.h"
 #include "musicdb/repository/MusicRepository.h"
 
-juce::PopupMenu makeTrackContextMenu(size_t selectedCount)
+juce::PopupMenu makeTrackContextMenu(size_t selectedCount, const juce::String& deleteItemKey)
 {
     juce::PopupMenu ratings;
     for (int id = TrackMenuItem::firstRating; id <= TrackMenuItem::lastRating; ++id)
@@ -16,7 +16,7 @@ juce::PopupMenu makeTrackContextMenu(size_t selectedCount)
         menu.addItem(TrackMenuItem::showInExplorer, juce::translate("show_in_explorer"));
     menu.addItem(TrackMenuItem::analyseNow, juce::translate("analyse_now"));
     menu.addSeparator();
-    menu.addItem(TrackMenuItem::deleteFromLibrary, juce::translate("delete_from_library"));
+    menu.addItem(TrackMenuItem::deleteFromLibrary, juce::translate(deleteItemKey));
     return menu;
 }
 

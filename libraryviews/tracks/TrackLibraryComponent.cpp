@@ -2,12 +2,10 @@
 
 #include "exchange/sync/TrackLibrarySyncer.h"
 #include "exchange/trackops/TrackOperations.h"
-#include "foundation/dialogs/MessageBoxService.h"
 #include "foundation/holders/ITrackAnalyzerQueue.h"
-#include "foundation/files/ResourceFiles.h"
-#include "foundation/osal/FileManagerReveal.h"
 #include "foundation/pool/WorkerPool.h"
 #include "libraryviews/tracks/AsyncTrackUpdator.h"
+#include "libraryviews/tracks/TrackFileReveal.h"
 #include "libraryviews/tracks/TrackFilterRules.h"
 #include "libraryviews/tracks/TrackPlayer.h"
 #include "libraryviews/tracks/TrackSortOrder.h"
@@ -68,6 +66,9 @@ TrackLibraryComponent::~TrackLibraryComponent()
         std::lock_guard hold(inbox->lock);
         inbox->handler = nullptr;
     }
+    // A device view goes while the program runs; the player must not ask it for the next track.
+    if (ITrackPlayer* player = ITrackPlayer::get())
+        player->forgetSource(*this);
     // The table asks for rows while it goes: it goes before the lists.
     table.reset();
 }
@@ -338,22 +339,8 @@ void TrackLibraryComponent::setDragEnabled(bool enabled)
 void TrackLibraryComponent::revealSelectedTrackFile()
 {
     const auto selected = getSelectedTrackIds();
-    if (selected.empty())
-        return;
-    juce::String path;
-    {
-        MusicRepository::ReadLock lock(repository);
-        if (const auto record = getTrack(lock, selected.front()))
-            path = record->location;
-    }
-    if (path.isEmpty() || path.startsWithIgnoreCase(getBundledMusicFolder()))
-        return;
-    if (juce::File(path).existsAsFile())
-        revealInExplorer(path);
-    else
-        showNativeMessageBox(MessageBoxIcon::question, juce::translate("locate_track_when_opened_title"),
-                             juce::translate("audio_file_does_not_exist_1") + path +
-                                 juce::translate("audio_file_does_not_exist_2"));
+    if (!selected.empty())
+        revealTrackFile(repository, selected.front());
 }
 
 bool TrackLibraryComponent::containsCurrentTrack()
@@ -478,13 +465,6 @@ void TrackLibraryComponent::handleAsyncUpdate()
 {
     setAvailabilityRule();
     libraryChanged();
-}
-
-void TrackLibraryComponent::paint(juce::Graphics& g)
-{
-    g.setColour(juce::Colours::black);
-    g.drawHorizontalLine(0, 0.0f, float(getWidth()));
-    g.drawHorizontalLine(getHeight() - 1, 0.0f, float(getWidth()));
 }
 
 void TrackLibraryComponent::repaintTable()

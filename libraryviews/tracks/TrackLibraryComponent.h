@@ -133,7 +133,6 @@ public:
     void setFrameDropHandler(std::function<void(const juce::String& description)> handler);
 
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;
-    void paint(juce::Graphics& g) override;
 
 protected:
     // Which descriptions the view accepts; the drop itself is the subclass's.

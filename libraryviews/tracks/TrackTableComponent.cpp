@@ -12,6 +12,7 @@
 #include "libraryviews/tracks/TrackCellText.h"
 #include "libraryviews/tracks/TrackContextMenu.h"
 #include "libraryviews/tracks/TrackFilterClicks.h"
+#include "libraryviews/tracks/PlayerStream.h"
 #include "libraryviews/tracks/TrackLibraryComponent.h"
 #include "libraryviews/tracks/TrackViewColumns.h"
 #include "mixmodel/editor/ISequencerComponent.h"
@@ -38,15 +39,6 @@ bool isTypeAheadColumn(int trackColumn)
 {
     using namespace TrackColumn;
     return trackColumn == artist || trackColumn == title || trackColumn == album || trackColumn == genre;
-}
-
-// The player's stream process while this source feeds the player, else null.
-PositionAudioProcess* playerStreamOf(PlayerViewController& source)
-{
-    auto* player = dynamic_cast<IPlayerSequencerComponent*>(VantrelleHolder::getPlayerSequencerComponent());
-    if (player == nullptr || player->getPlayerViewController() != &source)
-        return nullptr;
-    return player->getStreamProcess();
 }
 
 // The selection of rows as ranges, from rows in any order.

@@ -330,7 +330,7 @@ bool TrackComponent::needsLayoutChangedAfterEdit(int editKind) const
     return editKind != startPositionsEdit;
 }
 
-MoveAndSizeUndoableAction* TrackComponent::makeEditAction(int mode)
+StatePositionedEventUndoableAction* TrackComponent::makeEditAction(int mode)
 {
     auto* action = new MultiMoveAndResizeUndoableAction(getPositionedEvent(), mode);
     for (PositionedComponent* transition : transitionBlocks())

@@ -166,7 +166,7 @@ public:
 
 protected:
     // The clip's step carries one step per transition block of the tool lane.
-    MoveAndSizeUndoableAction* makeEditAction(int mode) override;
+    StatePositionedEventUndoableAction* makeEditAction(int mode) override;
 
 private:
     void setEditedEnvelope(EditedEnvelope edited);

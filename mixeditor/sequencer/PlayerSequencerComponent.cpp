@@ -167,6 +167,12 @@ void PlayerSequencerComponent::setPlayerViewController(PlayerViewController* con
     playerViewController = controller;
 }
 
+void PlayerSequencerComponent::forgetPlayerViewController(PlayerViewController& controller)
+{
+    if (playerViewController == &controller)
+        playerViewController = nullptr;
+}
+
 void PlayerSequencerComponent::drainReturns()
 {
     ACHMsg record{};

@@ -70,6 +70,9 @@ public:
     void returnToCue() override;
     // A different earlier source is told controllerReplaced.
     void setPlayerViewController(PlayerViewController* controller);
+    // The source is going away: when it is the current one the player has no source from now on
+    // (the track plays on, its end counts and moves on nowhere); the source is not called back.
+    void forgetPlayerViewController(PlayerViewController& controller);
     PlayerViewController* getPlayerViewController() override { return playerViewController; }
 
     // ISequencerComponent through the base.

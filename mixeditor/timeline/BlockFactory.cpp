@@ -4,6 +4,8 @@
 #include "mixeditor/blocks/TrackComponentCreation.h"
 #include "mixeditor/timeline/ChannelLayoutComponent.h"
 #include "mixeditor/timeline/TransitionComponent.h"
+#include "mixeditor/tools/ToolComponent.h"
+#include "mixeditor/tools/ToolFactory.h"
 #include "mixmodel/tools/IgnoreAudioProcess.h"
 #include "mixmodel/tools/LoopAudioProcess.h"
 #include "mixmodel/tools/ReversalAudioProcess.h"
@@ -34,6 +36,9 @@ std::unique_ptr<PositionedComponent> BlockFactory::createTransitionBlock(Channel
 std::unique_ptr<PositionedComponent> BlockFactory::createToolBlock(ChannelLayoutComponent& layout,
                                                                    PositionedEvent& tool)
 {
+    if (ToolComponent* block = buildToolComponent(&layout, &tool))
+        return std::unique_ptr<PositionedComponent>(block);
+    // A tool of a code no block knows still shows, as a bare block of its kind.
     return std::make_unique<PositionedComponent>("Tool", &layout, &tool, juce::Colour(toolColour), toolKindOf(tool),
                                                  true);
 }

@@ -10,7 +10,8 @@ class TransitionAudioProcess;
 
 // Makes the blocks that a channel layout shows for the events of its document. The layout holds one
 // and makes every block through it. This base makes a TrackComponent per clip, a TransitionComponent
-// per transition view and a bare PositionedComponent of the tool's kind per tool.
+// per transition view and a tool block per tool (the component builder's, or a bare block of the
+// tool's kind for a code it does not know).
 class BlockFactory
 {
 public:

@@ -12,6 +12,7 @@
 #include "mixeditor/timeline/ReparentBlock.h"
 #include "mixeditor/timeline/TrackLaneBlock.h"
 #include "mixeditor/timeline/TransitionDeckBlock.h"
+#include "mixeditor/tools/SessionIdStack.h"
 #include "mixmodel/clip/AudioClip.h"
 #include "mixmodel/document/MixDocument.h"
 #include "mixmodel/transitions/TransitionAudioProcess.h"
@@ -44,6 +45,7 @@ ChannelLayoutComponent::~ChannelLayoutComponent()
     selection.removeChangeListener(this);
     selection.deselectAll();
     forgetDocumentClips();
+    removePreviewMarkers(); // before the lane deletes its children
     lanes.clear();
     // Transition views that found no track never got a parent: nothing else deletes them.
     PositionedComponentContainer::getInstance()->deleteDetached();
@@ -62,9 +64,12 @@ void ChannelLayoutComponent::setDocument(MixDocument* next)
     {
         selection.deselectAll(); // the selected blocks are about to be deleted
         forgetDocumentClips();
+        removePreviewMarkers();
         getLane(1)->clearBlocks();
         PositionedComponentContainer::getInstance()->deleteDetached();
     }
+    // Ids kept for rebuilt effect blocks belong to the document that goes.
+    SessionIdStack::getInstance().clear();
     document = next;
     cachedLength = 0.0;
     if (document != nullptr)
@@ -94,6 +99,11 @@ void ChannelLayoutComponent::setDocument(MixDocument* next)
     }
     assignDecks();
     updateLaneBlocks();
+    if (document != nullptr)
+    {
+        createPreviewMarkers();
+        placePreviewMarkers();
+    }
     layoutChanged.emit();
 }
 
@@ -190,6 +200,7 @@ void ChannelLayoutComponent::refreshLayout()
 {
     assignDecks();
     updateLaneBlocks();
+    placePreviewMarkers();
 }
 
 void ChannelLayoutComponent::updateLaneBlocks()
@@ -374,8 +385,9 @@ void ChannelLayoutComponent::findLassoItemsInArea(juce::Array<PositionedComponen
 {
     ChannelComponent* lane = getLane(1);
     const auto inLane = area - lane->getPosition();
+    // Hidden blocks (the preview markers while they are not shown) are not there to be chosen.
     for (PositionedComponent* block : laneBlocks(lane))
-        if (block->getBounds().intersects(inLane))
+        if (block->isVisible() && block->getBounds().intersects(inLane))
             found.add(block);
 }
 
@@ -393,4 +405,5 @@ void ChannelLayoutComponent::playStatusChanged(AudioClip*, bool)
 void ChannelLayoutComponent::componentMovedOrResized(juce::Component&, bool, bool)
 {
     computeLength();
+    placePreviewMarkers(); // a track block moved or changed length: the mix length may have changed
 }

@@ -3,6 +3,7 @@
 #include "audioengine/graph/AudioProcessContainer.h"
 #include "foundation/signals/ScopedConnection.h"
 #include "foundation/signals/Signal.h"
+#include "mixeditor/blocks/MarkerComponent.h"
 #include "mixeditor/sequencer/SequencerChannelLayout.h"
 #include "mixeditor/timeline/BlockFactory.h"
 #include "mixeditor/timeline/BlockLayout.h"
@@ -92,8 +93,27 @@ public:
     bool isEditInProgress() override { return editInProgress; }
     // Set while a block's envelope is edited: automatic scrolling waits.
     void setEditInProgress(bool inProgress) { editInProgress = inProgress; }
+    // The preview markers (ChannelLayoutPreviewMarkers.cpp): two marker blocks on lane 1, made with
+    // each document, around the region that the stream process loops while they are shown. Until the
+    // user drags one (or a stored text places one) they sit at 20 % and 80 % of the mix length.
     bool arePreviewMarkersShown() override { return previewMarkersShown; }
-    void setPreviewMarkersShown(bool shown) override { previewMarkersShown = shown; }
+    // Shows or hides both markers and switches the stream's loop on or off with them.
+    void setPreviewMarkersShown(bool shown) override;
+    void createPreviewMarkers();
+    void removePreviewMarkers();
+    // Follows the mix length: unplaced markers to 20 % and 80 %, placed ones beyond the end back there.
+    void placePreviewMarkers();
+    // Orders the markers by start and hands the region to the stream process (at least 200 samples).
+    void updatePreviewMarkers();
+    void setPreviewMarkersPlaced() { previewMarkersPlaced = true; }
+    bool arePreviewMarkersPlaced() const { return previewMarkersPlaced; }
+    // The markers in start order (empty while no document is installed).
+    std::vector<MarkerComponent*> getPreviewMarkers() const;
+    // One line, no declaration: <tracks><previewmarkers position="..."/>...</tracks>, each position
+    // the marker's start in whole samples once placed, else -1.
+    juce::String createPreviewMarkersXml();
+    // Places the markers whose stored position is not negative; a text that does not parse places none.
+    void restorePreviewMarkersXml(const juce::String& text);
 
     // Selection.
     std::vector<IPositionedComponent*> getSelection() override;
@@ -213,6 +233,8 @@ private:
     void moveSelectionByKey(double step);
     // The document's lock for the length of an edit (none while no document is shown).
     std::unique_lock<std::recursive_mutex> lockDocumentForEdit();
+    PositionedComponent* createToolBlockOfKind(int kind);
+    void insertToolEvent(PositionedComponent& block, ChannelComponent* lane);
     void appendTrack(const juce::String& description);
     // A new transition's block and its twin (the returned block owns neither the twin nor the transition).
     PositionedComponent* createDroppedTransition();
@@ -259,6 +281,8 @@ private:
     std::vector<MoveEntry> moveEntries;
     bool dragMoved = false;
     bool previewMarkersShown = false;
+    bool previewMarkersPlaced = false;
+    std::vector<MarkerBlock> previewMarkers;
     bool inNestedRemoval = false; // a removal inside another leaves the refresh to the outer one
     vexolin::audioengine::AudioProcessContainer noClips; // the clip container while no document is shown
     lite::signals::ScopedConnection globalParameterConnection;

@@ -2,9 +2,14 @@
 // entry points, shifts of following events as one undo step), and the blocks of dropped items.
 #include "audioengine/graph/ProcessesOfType.h"
 #include "foundation/logging/Logger.h"
+#include "mixeditor/sequencer/ScreenPositionConverter.h"
 #include "mixeditor/sequencer/SequencerComponent.h"
+#include "mixeditor/timeline/ChannelComponent.h"
 #include "mixeditor/timeline/ChannelLayoutComponent.h"
 #include "mixeditor/timeline/DragSourceKind.h"
+#include "mixeditor/timeline/TrackLaneBlock.h"
+#include "mixeditor/tools/ToolComponent.h"
+#include "mixeditor/tools/ToolFactory.h"
 #include "mixmodel/clip/AudioClip.h"
 #include "mixmodel/document/MixDocument.h"
 #include "mixmodel/undo/JuceUndoManager.h"
@@ -144,12 +149,14 @@ std::unique_lock<std::recursive_mutex> ChannelLayoutComponent::lockDocumentForEd
 PositionedComponent* ChannelLayoutComponent::createBlockFromDescription(const juce::String& description)
 {
     const int kind = getDragSourceKind(description);
+    if (isToolType(kind))
+        return createToolBlockOfKind(kind);
     try
     {
         if (kind == IPositionedComponent::transitionItem)
             return createDroppedTransition();
         if (kind != IPositionedComponent::trackItem)
-            return nullptr; // tools come with their blocks
+            return nullptr;
         PositionedComponent* block = blockFactory->createTrackBlockFromDescription(*this, description).release();
         if (block != nullptr)
             block->addComponentListener(this);
@@ -162,8 +169,31 @@ PositionedComponent* ChannelLayoutComponent::createBlockFromDescription(const ju
     }
 }
 
-void ChannelLayoutComponent::insertBlockEvent(PositionedComponent* block, ChannelComponent*)
+// A new tool, as long as a tenth of the layout's width shows.
+PositionedComponent* ChannelLayoutComponent::createToolBlockOfKind(int kind)
 {
+    try
+    {
+        ToolComponent* block = createToolComponent(this, kind);
+        ScreenPositionConverter* converter = getConverter();
+        if (block != nullptr && converter != nullptr)
+            block->getPositionedEvent()->setVisibleLength(converter->pixelsToLength(getWidth() / 10));
+        return block;
+    }
+    catch (const std::exception& error)
+    {
+        logError(juce::String("A dropped tool makes no block: ") + error.what());
+        return nullptr;
+    }
+}
+
+void ChannelLayoutComponent::insertBlockEvent(PositionedComponent* block, ChannelComponent* lane)
+{
+    if (isToolType(block->getType()))
+    {
+        insertToolEvent(*block, lane);
+        return;
+    }
     if (block->getType() == IPositionedComponent::transitionItem)
     {
         insertTransitionEvent(*block);
@@ -171,9 +201,28 @@ void ChannelLayoutComponent::insertBlockEvent(PositionedComponent* block, Channe
     }
     auto* clip = dynamic_cast<AudioClip*>(block->getPositionedEvent());
     if (block->getType() != IPositionedComponent::trackItem || clip == nullptr)
-        return; // tools come with their blocks
+        return;
     const auto edit = lockDocumentForEdit();
     getClipContainer().addProcess(clip); // under the clip lock; a clip already there is ignored
     trackChanged.emit(clip->getLibraryId(), true);
     layoutChanged.emit();
+}
+
+// The tool goes into the tool container of the clip whose track block carries the lane.
+void ChannelLayoutComponent::insertToolEvent(PositionedComponent& block, ChannelComponent* lane)
+{
+    auto* track = lane != nullptr ? dynamic_cast<PositionedComponent*>(lane->getParentComponent()) : nullptr;
+    auto* clip = track != nullptr ? dynamic_cast<AudioClip*>(track->getPositionedEvent()) : nullptr;
+    auto* process = dynamic_cast<vexolin::audioengine::AudioProcess*>(block.getPositionedEvent());
+    if (clip == nullptr || process == nullptr)
+        return;
+    {
+        const auto edit = lockDocumentForEdit();
+        clip->addProcess(process);
+    }
+    if (ScreenPositionConverter* converter = getConverter())
+        converter->stopGlide();
+    if (block.getType() == IPositionedComponent::reverseItem)
+        if (auto* carrier = dynamic_cast<TrackLaneBlock*>(track))
+            carrier->updateCrossfades(true, false);
 }

@@ -66,6 +66,7 @@ void ChannelLayoutComponent::refreshAfterBlockChange()
     sequencer->stopGlide();
     assignDecks();
     updateLaneBlocks();
+    placePreviewMarkers();
 }
 
 void ChannelLayoutComponent::removeTrackBlock(PositionedComponent* block, bool deleteBlock)

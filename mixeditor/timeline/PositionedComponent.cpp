@@ -181,14 +181,14 @@ void PositionedComponent::beginEditAction(bool afterSide)
 {
     if (event == nullptr)
         return;
-    MoveAndSizeUndoableAction* action = makeEditAction(
+    StatePositionedEventUndoableAction* action = makeEditAction(
         afterSide ? StatePositionedEventUndoableAction::afterEdit : StatePositionedEventUndoableAction::beforeEdit);
     action->captureState();
     // A refused action (while the manager undoes or redoes, or is disabled) is deleted by it.
     editAction = JuceUndoManager::getInstance()->perform(action, {}, false) ? action : nullptr;
 }
 
-MoveAndSizeUndoableAction* PositionedComponent::makeEditAction(int mode)
+StatePositionedEventUndoableAction* PositionedComponent::makeEditAction(int mode)
 {
     return new MoveAndSizeUndoableAction(event, mode);
 }

@@ -16,7 +16,7 @@
 
 class AggTextLabel;
 class ISequencerComponent;
-class MoveAndSizeUndoableAction;
+class StatePositionedEventUndoableAction;
 class PopupMenuLookAndFeel;
 
 // A block of the timeline: shows one PositionedEvent inside a lane of a channel layout, with a title
@@ -161,7 +161,7 @@ protected:
     AggTextLabel* getTitleLabel() const { return titleLabel.get(); }
     juce::ImageButton* getMenuButton() const { return menuButton.get(); }
     // One half of the edit's undo step for the event (mode: before or after the edit), not yet captured.
-    virtual MoveAndSizeUndoableAction* makeEditAction(int mode);
+    virtual StatePositionedEventUndoableAction* makeEditAction(int mode);
     // Subclasses that must not overlap further kinds widen it (the skip tool adds loops).
     void addToCollisionMask(int kinds) { collisionMask |= kinds; }
 
@@ -195,7 +195,7 @@ private:
     GridLines attachedList;
     std::unique_ptr<PopupMenuLookAndFeel> menuLookAndFeel; // made for the first menu, again after a colour change
     std::unique_ptr<juce::ImageButton> menuButton;
-    MoveAndSizeUndoableAction* editAction = nullptr; // owned by the undo manager
+    StatePositionedEventUndoableAction* editAction = nullptr; // owned by the undo manager
     std::map<juce::String, double> namedValues;
 };
 

@@ -72,14 +72,28 @@ bool skipBufferedFrames(Mp3Instance& instance)
     return true;
 }
 
-// Left and right of interleaved stereo frames: channel after channel, so that where right is left,
-// right ends up there.
+// Left and right of interleaved stereo frames, eight frames at a time so that the split runs in vector
+// lanes: each chunk's left before its right, so that where right is left, right ends up there.
 void deinterleave(const float* samples, SampleSlots out, int frames)
 {
-    for (int i = 0; i < frames; ++i)
+    constexpr int chunkFrames = 8;
+    int i = 0;
+    for (; i + chunkFrames <= frames; i += chunkFrames)
+    {
+        std::uint32_t left[chunkFrames], right[chunkFrames];
+        for (int k = 0; k < chunkFrames; ++k)
+        {
+            left[k] = std::bit_cast<std::uint32_t>(samples[2 * (i + k)]);
+            right[k] = std::bit_cast<std::uint32_t>(samples[2 * (i + k) + 1]);
+        }
+        std::memcpy(out.left + i, left, sizeof left);
+        std::memcpy(out.right + i, right, sizeof right);
+    }
+    for (; i < frames; ++i)
+    {
         out.left[i] = std::bit_cast<std::uint32_t>(samples[2 * i]);
-    for (int i = 0; i < frames; ++i)
         out.right[i] = std::bit_cast<std::uint32_t>(samples[2 * i + 1]);
+    }
 }
 
 // Copies buffered frames to the slots as their float bits; a single channel goes to both. The index

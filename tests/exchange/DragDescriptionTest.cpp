@@ -41,6 +41,21 @@ TEST_F(DragDescriptions, WrittenTracksReadBack)
     EXPECT_EQ(parseTrackDragDescription(makeTracksDragDescription(nullptr, ids)), ids);
 }
 
+TEST_F(DragDescriptions, IdDescriptionsNameEachChildForTheKindAndReadBack)
+{
+    const Ids ids{5, 2};
+    for (const auto* kind : {"cases", "mixs"})
+    {
+        const auto text = makeIdDragDescription(kind, RepositoryHolder::getComputerRepository(), ids);
+        const auto root = std::string(kind);
+        const auto child = root.substr(0, root.size() - 1);
+        EXPECT_EQ(xpathOf(text.toStdString(), "concat(/" + root + "/@source,' ',count(/" + root + "/" + child +
+                                                  "),' ',/" + root + "/" + child + "[1]/@localID)"),
+                  "computer 2 5");
+        EXPECT_EQ(parseIdDragDescription(text, kind), ids);
+    }
+}
+
 struct ReadCase
 {
     const char* text;

@@ -32,3 +32,22 @@ TEST(Int32ToFloat, ConvertsInPlace)
         EXPECT_EQ(value, expected[i]) << "sample " << i;
     }
 }
+
+TEST(Int32ToFloat, LongRunsInPlaceOrNotMatchTheSampleBySampleProduct)
+{
+    std::vector<std::int32_t> samples(37); // whole chunks and a tail
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = std::int32_t(0x9E3779B9u * std::uint32_t(i + 1));
+    const float scale = 3.0f / float(1u << 23);
+    std::vector<float> apart(samples.size());
+    convertInt32ToFloat(samples.data(), apart.data(), int(samples.size()), 24, 3.0f);
+    std::vector<std::int32_t> inPlace = samples;
+    convertInt32ToFloat(inPlace.data(), reinterpret_cast<float*>(inPlace.data()), int(inPlace.size()), 24, 3.0f);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+    {
+        float converted;
+        std::memcpy(&converted, &inPlace[i], sizeof converted);
+        EXPECT_EQ(apart[i], scale * float(samples[i])) << "sample " << i;
+        EXPECT_EQ(converted, apart[i]) << "sample " << i;
+    }
+}

@@ -174,7 +174,7 @@ TEST_F(ChannelLayout, InstallingMakesTrackBlocksInStartOrderAndTakesOutATransiti
     MixDocument& shown = install(std::move(mix));
 
     ChannelComponent& lane = *layout.getLane(1);
-    ASSERT_EQ(lane.getNumChildComponents(), 3);
+    ASSERT_EQ(lane.getNumChildComponents(), 5) << "three track blocks and the two preview markers";
     std::vector<IPositionedComponent*> tracks;
     layout.collectComponents(1, IPositionedComponent::trackItem, tracks);
     ASSERT_EQ(tracks.size(), 3u);
@@ -215,7 +215,7 @@ TEST_F(ChannelLayout, InstallingNoDocumentEmptiesTheLaneAndAnnouncesTheLayoutOnc
     auto mix = mixOf({{0, 441000}, {400000, 900000}});
     addTransition(*mix, 400000, 441000);
     install(std::move(mix));
-    ASSERT_EQ(layout.getLane(1)->getNumChildComponents(), 2);
+    ASSERT_EQ(layout.getLane(1)->getNumChildComponents(), 4) << "two track blocks and the two preview markers";
     LayoutSignalRecorder recorder(layout);
 
     layout.setDocument(nullptr);

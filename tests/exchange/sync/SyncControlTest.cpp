@@ -1,31 +1,13 @@
 // One synchronisation at a time, cancelled between tracks, and a failing run that still ends cleanly.
 #include "exchange/trackops/LibrarySyncState.h"
 #include "tests/exchange/sync/LibrarySyncFixture.h"
+#include "tests/support/GatedProgressPool.h"
 #include "tests/support/LibraryViewMocks.h"
 
 #include <gmock/gmock.h>
 
 namespace
 {
-// A panel that holds the synchronisation thread inside the update with the gate's text until released.
-class GatedProgressPool : public RecordingProgressPool
-{
-public:
-    juce::String gate;
-    juce::WaitableEvent reached, released;
-
-    void updateProgressTab(int id, double value, ProgressTextProvider provider) override
-    {
-        const auto text = provider ? provider() : juce::String();
-        RecordingProgressPool::updateProgressTab(id, value, [text] { return text; });
-        if (text == gate)
-        {
-            reached.signal();
-            released.wait(20000);
-        }
-    }
-};
-
 class SyncControl : public LibrarySyncFixture
 {
 protected:

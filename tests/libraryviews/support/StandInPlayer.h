@@ -23,6 +23,12 @@ public:
         return loaded;
     }
 
+    void forgetSource(PlayerViewController& gone) override
+    {
+        if (source == &gone)
+            source = nullptr;
+    }
+
     std::vector<juce::int64> loads;
     std::set<juce::int64> unopenable;
     juce::int64 loadedTrack = -1; // -1: the player is empty

@@ -1,0 +1,224 @@
+#include "libraryviews/cases/CaseLibraryComponent.h"
+
+#include "app/VantrelleComponent.h"
+#include "exchange/helpers/RepositoryName.h"
+#include "exchange/itunes/ITunesImportManager.h"
+#include "exchange/sync/TrackLibrarySyncer.h"
+#include "foundation/holders/OriginString.h"
+#include "foundation/holders/VantrelleHolder.h"
+#include "libraryviews/cases/CaseTableComponent.h"
+#include "musicdb/repository/MusicRepository.h"
+
+namespace
+{
+constexpr int caseListWindow = 1; // the main window's mini window of the open case
+
+// The translation of key; empty when there is none, since a language file cannot hold an empty
+// translation (the parser drops it) and an untranslated key comes back as itself.
+juce::String translationOrNothing(const juce::String& key)
+{
+    const auto text = juce::translate(key);
+    return text == key ? juce::String() : text;
+}
+
+// The name's parts around the number, each with one blank on the side facing it when not empty.
+juce::String nameStart()
+{
+    const auto text = translationOrNothing("case_name_start");
+    return text.isEmpty() ? text : text + " ";
+}
+
+juce::String nameEnd()
+{
+    const auto text = translationOrNothing("case_name_end");
+    return text.isEmpty() ? text : " " + text;
+}
+
+juce::String twoDigitsAtLeast(unsigned number)
+{
+    return juce::String(number).paddedLeft('0', 2);
+}
+
+iTunesImportManager* iTunesImports()
+{
+    auto* holder = VantrelleHolder::getInstanceWithoutCreating();
+    return holder != nullptr ? holder->getITunesImportManager() : nullptr;
+}
+
+bool isSynchronising()
+{
+    auto* syncer = TrackLibrarySyncer::getInstanceWithoutCreating();
+    return syncer && syncer->isSyncing();
+}
+} // namespace
+
+CaseLibraryComponent::CaseLibraryComponent(MusicRepository& repository) : BaseLibraryComponent(repository)
+{
+    refreshCaseList();
+    table = std::make_unique<CaseTableComponent>(*this);
+    addAndMakeVisible(*table);
+    if (auto* imports = iTunesImports())
+        imports->addChangeListener(this);
+}
+
+CaseLibraryComponent::~CaseLibraryComponent()
+{
+    if (auto* imports = iTunesImports())
+        imports->removeChangeListener(this);
+}
+
+CustomTableListComponent* CaseLibraryComponent::getTable()
+{
+    return table.get();
+}
+
+void CaseLibraryComponent::refreshCaseList()
+{
+    caseIds = repository.queryCaseIds(nullptr, {sortColumn}, sortAscending ? 0 : 1);
+    sendChangeMessage();
+}
+
+void CaseLibraryComponent::refreshAndRepaint()
+{
+    refreshCaseList();
+    table->updateContentAndRepaint();
+}
+
+void CaseLibraryComponent::setSort(int caseColumn, bool ascending)
+{
+    sortColumn = caseColumn;
+    sortAscending = ascending;
+    refreshCaseList();
+}
+
+void CaseLibraryComponent::openCase(juce::int64 caseId)
+{
+    if (caseId != currentCaseId)
+    {
+        {
+            const MusicRepository::WriteLock lock(repository);
+            repository.markCasePlayed(lock, caseId);
+        }
+        currentCaseId = caseId;
+        sendChangeMessage();
+    }
+    if (auto* main = dynamic_cast<VantrelleComponent*>(VantrelleHolder::getVantrelleComponent()))
+        main->showMiniWindow(caseListWindow, true);
+}
+
+tl::CaseMd CaseLibraryComponent::getCaseRecord(juce::int64 caseId)
+{
+    const MusicRepository::ReadLock lock(repository);
+    return repository.getCase(lock, caseId);
+}
+
+std::vector<juce::int64> CaseLibraryComponent::getSelectedCaseIds()
+{
+    std::vector<juce::int64> ids;
+    const auto rows = table->getTableListBox().getSelectedRows();
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i] >= 0 && rows[i] < int(caseIds.size()))
+            ids.push_back(caseIds[size_t(rows[i])]);
+    return ids;
+}
+
+void CaseLibraryComponent::createNewCase()
+{
+    const auto start = nameStart();
+    const auto end = nameEnd();
+    unsigned highest;
+    {
+        const MusicRepository::ReadLock lock(repository);
+        highest = repository.getHighestCaseNameNumber(lock, start, end);
+    }
+    const auto now = juce::Time::getCurrentTime();
+    tl::CaseMd record;
+    record.name = start + twoDigitsAtLeast(highest + 1) + end;
+    record.date_created = record.date_modified = now.toMilliseconds();
+    record.year = now.getYear();
+    record.creator_id = makeOriginString();
+    currentCaseId = repository.insertCase(record);
+    refreshCaseList();
+}
+
+void CaseLibraryComponent::deleteCases(const std::vector<juce::int64>& ids)
+{
+    {
+        const MusicRepository::WriteLock lock(repository);
+        for (const auto id : ids)
+            repository.deleteCase(lock, id);
+    }
+    if (std::find(ids.begin(), ids.end(), currentCaseId) != ids.end())
+        currentCaseId = -1;
+    refreshCaseList();
+}
+
+void CaseLibraryComponent::rateCases(const std::vector<juce::int64>& ids, int rating)
+{
+    {
+        const MusicRepository::WriteLock lock(repository);
+        ScopedTransaction transaction(repository);
+        for (const auto id : ids)
+        {
+            auto record = repository.getCase(lock, id);
+            record.rating = rating;
+            repository.updateCase(lock, transaction, id, record);
+        }
+        transaction.commit();
+    }
+    repository.flush();
+    refreshCaseList();
+}
+
+void CaseLibraryComponent::selectAll()
+{
+    table->getTableListBox().selectRangeOfRows(0, 0x7fffffff);
+}
+
+void CaseLibraryComponent::deselectAll()
+{
+    table->getTableListBox().deselectAllRows();
+}
+
+bool CaseLibraryComponent::isComputerLibrary() const
+{
+    return getRepositoryName(&repository) == "computer";
+}
+
+void CaseLibraryComponent::changeListenerCallback(juce::ChangeBroadcaster*)
+{
+    refreshCaseList();
+}
+
+bool CaseLibraryComponent::isInterestedInDragSource(const SourceDetails& details)
+{
+    return acceptsDescription(details.description.toString());
+}
+
+void CaseLibraryComponent::itemDragEnter(const SourceDetails& details)
+{
+    if (!acceptsDescription(details.description.toString()))
+        return;
+    setDragHighlight(true);
+    if (details.sourceComponent != this && !isSynchronising())
+        setMouseCursor(juce::MouseCursor::CopyingCursor);
+}
+
+void CaseLibraryComponent::itemDragExit(const SourceDetails&)
+{
+    setDragHighlight(false);
+    setMouseCursor(juce::MouseCursor::NormalCursor);
+}
+
+void CaseLibraryComponent::itemDropped(const SourceDetails& details)
+{
+    dropDescription(details);
+    setDragHighlight(false);
+    setMouseCursor(juce::MouseCursor::NormalCursor);
+}
+
+void CaseLibraryComponent::setDragHighlight(bool on)
+{
+    table->getTableListBox().setDragOver(on);
+    table->getTableListBox().repaint();
+}
