@@ -111,11 +111,19 @@ TEST_F(TransitionBlockGui, TheTrackIsRedUnderTheCrossfadeAndADraggedFadeNodeLeav
     EnvelopeNode& middle = *fade.findNode(1);
     dragDownAndRelease(id, window.getLocalPoint(&middle, juce::Point<int>(4, 4)), 300);
 
-    Envelope& fadeOut = *transition->getFadeEnvelope(false);
-    double position = 0.0, value = 0.0;
-    fadeOut.getPoint(1, position, value);
-    EXPECT_LT(value, 0.5);
-    expectPointerOnCurve(fade, fadeOut, 1);
+    // Both fades cross at the middle node, so the press may take either curve's node: the one
+    // dragged down is the lower one afterwards, and the pointer stays on it.
+    Envelope* lower = nullptr;
+    for (const bool fadeIn : {false, true})
+    {
+        Envelope& curve = *transition->getFadeEnvelope(fadeIn);
+        double position = 0.0, value = 0.0;
+        curve.getPoint(1, position, value);
+        if (value < 0.5)
+            lower = &curve;
+    }
+    ASSERT_NE(lower, nullptr) << "a node dragged down lowers its fade";
+    expectPointerOnCurve(fade, *lower, 1);
     EXPECT_FALSE(layout.isEditInProgress());
 }
 } // namespace transition_window
