@@ -73,6 +73,8 @@ TrackComponent::TrackComponent(ChannelLayoutComponent* layout, AudioClip* clip, 
     toolLane.addMouseListener(this, false); // presses on the tool lane's free area reach the block
     addChildComponent(beatMarkers);
     beatMarkers.setLineColour(shadeColour(getBlockColour(), beatShade));
+    if (withEnvelopes)
+        createEnvelopeEditors(*clip);
     cue = createCueBlock(*this, layout);
     cue.block->setEnabled(!layout->isEditable());
     resized();
@@ -86,6 +88,9 @@ TrackComponent::~TrackComponent()
 {
     stopTimer();
     toolLane.removeMouseListener(this);
+    for (EnvelopeComponent* editor : {volumeEditor.get(), tempoEditor.get(), keyEditor.get()})
+        if (editor != nullptr)
+            removeComponentListener(editor);
     AudioClip* clip = getClip();
     if (clip == nullptr)
         return;
@@ -123,12 +128,18 @@ void TrackComponent::refreshAnalysis()
     TrackAnalysedData analysis;
     if (analysis.loadFromXml(getStructuredContentFile(*repository, clip->getLibraryId())))
         clip->setNormalizeFactor(analysis.getNormalizeFactor());
+    if (tempoEditor != nullptr)
+        tempoEditor->changeListenerCallback(nullptr); // the tempo curve follows the record's tempo
 }
 
 void TrackComponent::selectedStateChanged(bool isSelected)
 {
     getTitleLabel()->setColour(juce::Label::textColourId,
                                isSelected ? juce::Colours::white : juce::Colour(unselectedTitleColour));
+    if (isSelected)
+        bringEnvelopesToFront();
+    if (volumeEditor != nullptr)
+        volumeEditor->setEnvelopeColour(juce::Colour(isSelected ? selectedVolumeCurveColour : volumeCurveColour));
 }
 
 void TrackComponent::eventChanged(PositionedEvent* changed, PositionedEvent::ChangeType change, double oldValue)
@@ -155,6 +166,10 @@ void TrackComponent::updateBounds()
     }
     PositionedComponent::updateBounds();
     updateChildBlocks(toolLane);
+    bindEnvelopeEditors();
+    for (EnvelopeComponent* editor : {volumeEditor.get(), tempoEditor.get(), keyEditor.get()})
+        if (editor != nullptr)
+            editor->placeNodes();
     cue.block->updateBounds();
 }
 
@@ -222,10 +237,6 @@ void TrackComponent::handlePopupMenuResult(int id)
     }
 }
 
-void TrackComponent::setEditedEnvelope(EditedEnvelope edited)
-{
-    editedEnvelope = edited;
-}
 
 void TrackComponent::applyDragPosition(double position, bool move, bool trimStart)
 {
@@ -284,6 +295,7 @@ void TrackComponent::reattachToEvent(bool attach)
 
 void TrackComponent::eventStateRestored()
 {
+    bindEnvelopeEditors();
     resized();
 }
 
@@ -395,6 +407,7 @@ void TrackComponent::resized()
     toolLane.setBounds(0, toolLaneY, getWidth(), std::max(getHeight() - toolLaneY, 0));
     beatMarkers.setBounds(0, waveAreaY, getWidth(), std::max(getHeight() - waveAreaY, 0));
     placeWave();
+    placeEnvelopeEditors();
     cue.block->setSize(cue.block->getWidth(), getHeight());
     cue.block->updateBounds();
     {
@@ -405,15 +418,22 @@ void TrackComponent::resized()
     layoutHeader();
 }
 
-void TrackComponent::placeWave()
+bool TrackComponent::untrimmedSpan(int& leftOffset, int& length)
 {
     AudioClip* clip = getClip();
     auto* converter = channelLayout != nullptr ? channelLayout->getConverter() : nullptr;
     if (clip == nullptr || converter == nullptr)
-        return;
+        return false;
+    converter->toPixelRounded(clip->getLeftOffset(), leftOffset, true);
+    converter->toPixelRounded(clip->getLength(), length, true);
+    return true;
+}
+
+void TrackComponent::placeWave()
+{
     int trimmed = 0, untrimmed = 0;
-    converter->toPixelRounded(clip->getLeftOffset(), trimmed, true);
-    converter->toPixelRounded(clip->getLength(), untrimmed, true);
+    if (!untrimmedSpan(trimmed, untrimmed))
+        return;
     wave.setTopLeftPosition(-trimmed, waveAreaY);
     wave.setWidthFillingParent(untrimmed);
 }

@@ -5,14 +5,18 @@
 #include "mixeditor/blocks/CueComponent.h"
 #include "mixeditor/blocks/EnvelopeValueSnapSource.h"
 #include "mixeditor/blocks/WaveComponent.h"
+#include "mixeditor/envelopes/EnvelopeComponent.h"
+#include "mixeditor/envelopes/IEnvelopeEditListener.h"
 #include "mixeditor/timeline/ChannelComponent.h"
 #include "mixeditor/timeline/PositionedComponent.h"
 #include "mixeditor/timeline/TrackLaneBlock.h"
+#include "foundation/signals/Signal.h"
 #include "mixmodel/positions/MappingListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -24,13 +28,15 @@ class ChannelLayoutComponent;
 // area, the title band's gradient, the waveform, the beat lines), shows the track's stored cue as a
 // marker that only the player view lets the user drag, carries the clip's tool lane (lane 2: its transition and tool
 // blocks) below the title band, offers the track menu (transpose or tune, and which of the tempo,
-// key and volume curves the block edits), and every 200 ms forwards a change of the clip's audible
+// key and volume curves the block edits), in the mix view carries an editor for each of the three
+// curves over the wave area (only the chosen one takes the mouse), and every 200 ms forwards a change of the clip's audible
 // flag to the clip's play-status listener. It is the mapping listener of the clip's position map
 // while it lives. The clip belongs to the mix document, never to the block. Message thread only.
 class TrackComponent : public juce::Timer,
                        public PositionedComponent,
                        public TrackLaneBlock,
                        public EnvelopeValueSnapSource,
+                       public IEnvelopeEditListener,
                        public juce::ChangeListener,
                        public MappingListener
 {
@@ -52,6 +58,9 @@ public:
         volumeItem = 5,
     };
     static constexpr int pollMilliseconds = 200;
+    // The volume curve's colour, brighter while the block is selected.
+    static constexpr juce::uint32 volumeCurveColour = 0xff840000;
+    static constexpr juce::uint32 selectedVolumeCurveColour = 0xffff0000;
 
     // withEnvelopes: the mix view's block, with its menu and curve editing.
     TrackComponent(ChannelLayoutComponent* layout, AudioClip* clip, bool withEnvelopes);
@@ -61,6 +70,11 @@ public:
     // The clip while it lives, else null.
     AudioClip* getClip() const;
     EditedEnvelope getEditedEnvelope() const { return editedEnvelope; }
+    // The editor of the curve; null in the player view.
+    EnvelopeComponent* getEnvelopeEditor(EditedEnvelope kind) const;
+    void bringEnvelopesToFront();
+    // Emitted when an edit of the tempo curve ends.
+    lite::signals::Connection connectTempoEditFinished(std::function<void()> slot);
     // The mix position from which a change of the clip's length moves the items that follow.
     double getReferencePosition() const { return referencePosition; }
     bool hasCrossfadeAt(bool atStart) const { return atStart ? hasCrossfadeAtStart : hasCrossfadeAtEnd; }
@@ -132,11 +146,20 @@ public:
     bool getSnapValue(double position, double* value) override;
     // A tool changed the position map: the following items move from it, and the beat lines are stale.
     void mappingChanged(PositionedEvent* processorEvent) override;
+    // IEnvelopeEditListener: the layout holds its automatic scrolling while a curve is edited; the
+    // tempo curve moves what follows the track from the edited point, and its end refreshes the next track.
+    void envelopeEditStarted(EnvelopeComponent* editor, int index, double position) override;
+    void envelopePointChanged(EnvelopeComponent* editor, int index, double position, double value) override;
+    void envelopeEditEnded(EnvelopeComponent* editor, int index) override;
+    ScreenPositionConverter* getViewConverter(EnvelopeComponent*) override;
+
     // A change of the clip makes the beat lines stale.
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;
     // Forwards a change of the clip's audible flag.
     void timerCallback() override;
 
+    // A press on the title band brings the curve editors to the front.
+    void mouseDown(const juce::MouseEvent& e) override;
     void paint(juce::Graphics& g) override;
     void resized() override;
     void moved() override;
@@ -147,8 +170,16 @@ protected:
 
 private:
     void setEditedEnvelope(EditedEnvelope edited);
+    // The pixel lengths of the clip's left offset and of its untrimmed length; false without a view.
+    bool untrimmedSpan(int& leftOffset, int& length);
     // The wave spans the clip's untrimmed length; its pixel 0 is the clip's start.
     void placeWave();
+    // Each curve editor's pixel 0 is the clip's untrimmed start, as the wave's, over the wave area.
+    void placeEnvelopeEditors();
+    void createEnvelopeEditors(AudioClip& clip);
+    // The editors show the clip's current curves: a clip that re-read its state (an undo step) has
+    // made them anew, and not every re-read goes through this block.
+    void bindEnvelopeEditors();
     std::vector<PositionedComponent*> transitionBlocks();
     void clearGridLines();
     // Each beat at every logical position where the position map plays it, placed by `place`
@@ -160,8 +191,12 @@ private:
     WaveComponent wave;
     ChannelComponent toolLane;
     BeatMarkerComponent beatMarkers;
+    std::unique_ptr<EnvelopeComponent> volumeEditor;
+    std::unique_ptr<EnvelopeComponent> tempoEditor;
+    std::unique_ptr<EnvelopeComponent> keyEditor;
     CueBlock cue;
     EditedEnvelope editedEnvelope = tempoEnvelope;
+    lite::signals::Signal<void()> tempoEditFinished;
     bool lastAudible = false;
     double referencePosition = -1.0;
     bool hasCrossfadeAtStart = false;

@@ -56,13 +56,17 @@ void EnvelopeComponent::setEnvelopeColour(juce::Colour newColour)
     repaint();
 }
 
+// The range follows the end even when the size stays: a clip whose untrimmed length changed but
+// still spans the same pixels would otherwise be drawn over its old length.
 void EnvelopeComponent::setWidthAndRangeEnd(int width, int end)
 {
     const int height = getParentHeight() - getY();
-    if (width == getWidth() && height == getHeight())
-        return;
+    const bool rangeChanged = rangeEnd != end;
     rangeEnd = end;
-    setBounds(getX(), getY(), width, height);
+    if (width != getWidth() || height != getHeight())
+        setBounds(getX(), getY(), width, height);
+    else if (rangeChanged)
+        relayout();
 }
 
 EnvelopeMapping EnvelopeComponent::getMapping() const

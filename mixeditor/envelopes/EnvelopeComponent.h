@@ -38,7 +38,7 @@ public:
     double getRangeStart() const { return rangeStart; }
     double getRangeEnd() const { return rangeEnd; }
     void setEnvelopeColour(juce::Colour newColour);
-    // Takes the width and the parent's height below its own y, and the range end with them.
+    // Takes the range end, and the width and the parent's height below its own y.
     void setWidthAndRangeEnd(int width, int end);
     EnvelopeMapping getMapping() const;
 

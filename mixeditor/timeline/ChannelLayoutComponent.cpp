@@ -275,12 +275,23 @@ void ChannelLayoutComponent::emitTypeBroughtToFront(int type)
 void ChannelLayoutComponent::refreshTrackBlocks()
 {
     for (PositionedComponent* track : trackBlocksInStartOrder())
+        refreshTrackBlock(*track);
+}
+
+void ChannelLayoutComponent::refreshNextTrackBlock(PositionedComponent* track)
+{
+    const auto tracks = trackBlocksInStartOrder();
+    const auto at = std::find(tracks.begin(), tracks.end(), track);
+    if (at != tracks.end() && at + 1 != tracks.end())
+        refreshTrackBlock(**(at + 1));
+}
+
+void ChannelLayoutComponent::refreshTrackBlock(PositionedComponent& track)
+{
+    if (auto* carrier = dynamic_cast<TrackLaneBlock*>(&track))
     {
-        if (auto* carrier = dynamic_cast<TrackLaneBlock*>(track))
-        {
-            carrier->refreshAnalysis();
-            carrier->updateCrossfades(true, false);
-        }
+        carrier->refreshAnalysis();
+        carrier->updateCrossfades(true, false);
     }
 }
 

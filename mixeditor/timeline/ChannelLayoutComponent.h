@@ -183,7 +183,10 @@ public:
     // Block housekeeping.
     void bringTypeToFrontOnAllLanes(int type) override;
     void emitTypeBroughtToFront(int type) override;
+    // Every track block of lane 1 re-reads its analysis and updates its crossfades; the other form
+    // only the block after the given one in start order (nothing after the last).
     void refreshTrackBlocks();
+    void refreshNextTrackBlock(PositionedComponent* track);
     // Every track block of lane 1 shows its track's stored cue again.
     void updateCueBlocks();
     // The owning sequencer's converter.
@@ -226,12 +229,19 @@ private:
     // The transition views on the tool lanes of the track blocks.
     std::vector<TransitionDeckBlock*> transitionBlocks();
     void updateLaneBlocks();
+    void refreshTrackBlock(PositionedComponent& track);
     void moveSelectionByKey(double step);
     // The document's lock for the length of an edit (none while no document is shown).
     std::unique_lock<std::recursive_mutex> lockDocumentForEdit();
     PositionedComponent* createToolBlockOfKind(int kind);
     void insertToolEvent(PositionedComponent& block, ChannelComponent* lane);
     void appendTrack(const juce::String& description);
+    // A new transition's block and its twin (the returned block owns neither the twin nor the transition).
+    PositionedComponent* createDroppedTransition();
+    // The dropped transition into the document: its deck and its fade from the tracks it overlaps.
+    void insertTransitionEvent(PositionedComponent& block);
+    void joinTracksWithTransition(TransitionAudioProcess& transition, TransitionDeckBlock& block,
+                                  PositionedComponent& earlier, PositionedComponent& later);
     // After blocks came or went: no glide, decks again, every block of lane 1 placed again.
     void refreshAfterBlockChange();
     // Whether the layout drags the block at all: with a document, and in the player view cue blocks only.

@@ -151,11 +151,12 @@ PositionedComponent* ChannelLayoutComponent::createBlockFromDescription(const ju
     const int kind = getDragSourceKind(description);
     if (isToolType(kind))
         return createToolBlockOfKind(kind);
-    // Transitions dropped on a tool lane come with their blocks.
-    if (kind != IPositionedComponent::trackItem)
-        return nullptr;
     try
     {
+        if (kind == IPositionedComponent::transitionItem)
+            return createDroppedTransition();
+        if (kind != IPositionedComponent::trackItem)
+            return nullptr;
         PositionedComponent* block = blockFactory->createTrackBlockFromDescription(*this, description).release();
         if (block != nullptr)
             block->addComponentListener(this);
@@ -163,7 +164,7 @@ PositionedComponent* ChannelLayoutComponent::createBlockFromDescription(const ju
     }
     catch (const std::exception& error)
     {
-        logError(juce::String("A dropped track makes no block: ") + error.what());
+        logError(juce::String("A dropped item makes no block: ") + error.what());
         return nullptr;
     }
 }
@@ -193,9 +194,14 @@ void ChannelLayoutComponent::insertBlockEvent(PositionedComponent* block, Channe
         insertToolEvent(*block, lane);
         return;
     }
+    if (block->getType() == IPositionedComponent::transitionItem)
+    {
+        insertTransitionEvent(*block);
+        return;
+    }
     auto* clip = dynamic_cast<AudioClip*>(block->getPositionedEvent());
     if (block->getType() != IPositionedComponent::trackItem || clip == nullptr)
-        return; // transitions and tools come with their blocks
+        return;
     const auto edit = lockDocumentForEdit();
     getClipContainer().addProcess(clip); // under the clip lock; a clip already there is ignored
     trackChanged.emit(clip->getLibraryId(), true);

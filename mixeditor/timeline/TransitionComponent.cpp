@@ -171,7 +171,15 @@ void TransitionComponent::attachToTracks()
     auto* twin = findTwinTransition();
     PositionedComponent* twinTrack = twin != nullptr ? twin->getOwner() : nullptr;
     PositionedComponent* track = getOwner();
-    if (channelLayout == nullptr || track == nullptr || twinTrack == nullptr || getContainingTrackComponent() != nullptr)
+    if (channelLayout == nullptr || getContainingTrackComponent() != nullptr)
+        return;
+    if (track == nullptr && twin != nullptr && twin->getContainingTrackComponent() != nullptr)
+    {
+        // A new twin (a dropped crossfade's) goes onto the other track block its crossfade overlaps.
+        channelLayout->attachTransitionToTrack(*this, twin->getContainingTrackComponent());
+        return;
+    }
+    if (track == nullptr || twinTrack == nullptr)
         return;
     if (isMouseDown())
     {

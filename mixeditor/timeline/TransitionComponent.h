@@ -77,6 +77,8 @@ public:
     void restoreEventFromStream(std::iostream& stream, unsigned flags) override;
     // Both twins go back onto the two track blocks that the restored transition overlaps.
     void eventStateRestored() override;
+    // An undo step of a crossfade changes nothing that the layout announces.
+    bool needsLayoutChangedAfterEdit(int) const override { return false; }
 
 private:
     // After moves and resizes: the block goes to a track block that its transition overlaps.

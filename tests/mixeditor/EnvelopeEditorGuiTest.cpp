@@ -4,12 +4,11 @@
 #include "mixeditor/envelopes/IEnvelopeEditListener.h"
 #include "mixmodel/transitions/TransitionAudioProcess.h"
 #include "tests/app/ProbeWindow.h"
+#include "tests/mixeditor/support/PointerLocation.h"
 #include "tests/mixeditor/support/RecordingBlockLayout.h"
 #include "tests/support/WindowTestProcess.h"
 
 #include <gtest/gtest.h>
-
-#include <sstream>
 
 namespace envelope_window
 {
@@ -22,21 +21,6 @@ public:
     int started = 0;
     int ended = 0;
 };
-
-// The pointer's place on the screen as xdotool reads it.
-juce::Point<int> pointerLocation()
-{
-    std::istringstream shell(runTool("xdotool", {"getmouselocation", "--shell"}));
-    juce::Point<int> at;
-    for (std::string line; std::getline(shell, line);)
-    {
-        if (line.rfind("X=", 0) == 0)
-            at.x = std::stoi(line.substr(2));
-        if (line.rfind("Y=", 0) == 0)
-            at.y = std::stoi(line.substr(2));
-    }
-    return at;
-}
 
 // A selected block of a transition 1000 samples long with the fade-out (0, 0.2), (500, 0.8),
 // (1000, 0.2) in an editor of 201 x 101 pixels at (20, 20) of the window: x is position / 5.
@@ -77,27 +61,13 @@ protected:
 TEST_F(EnvelopeEditorGui, ANodeDraggedDownLeavesThePointerOnTheCurve)
 {
     const auto id = window.show();
-    const auto node = inWindow({100, 20});
-    xtools::mouseMove(id, node.x, node.y);
-    probe_window::letMessagesRun(150);
-    xtools::buttonDown();
-    probe_window::letMessagesRun(150);
-    for (int step = 1; step <= 3; ++step)
-    {
-        xtools::mouseMove(id, node.x, node.y + 10 * step);
-        probe_window::letMessagesRun(100);
-    }
-    xtools::buttonUp();
-    probe_window::letMessagesRun(300);
+    dragDownAndRelease(id, inWindow({100, 20}), 0);
 
     Envelope& fade = *transition.getFadeEnvelope(false);
     double position = 0.0, value = 0.0;
     fade.getPoint(1, position, value);
     EXPECT_LT(value, 0.8);
-    const auto onCurve = editor.localPointToGlobal(editor.getMapping().pixelOf(position, fade.getValueAt(position)));
-    const auto pointer = pointerLocation();
-    EXPECT_LE(std::abs(pointer.x - onCurve.x), 2) << pointer.toString() << " vs " << onCurve.toString();
-    EXPECT_LE(std::abs(pointer.y - onCurve.y), 2) << pointer.toString() << " vs " << onCurve.toString();
+    expectPointerOnCurve(editor, fade, 1);
     EXPECT_EQ(listener.started, listener.ended);
 }
 

@@ -113,6 +113,17 @@ TEST_F(EnvelopeEditorFixture, NodesSitOnTheirPointsAndOutOfRangeValuesOnTheBorde
     EXPECT_EQ(editor->findNode(3), nullptr);
 }
 
+// A track block's clip whose length changed while its pixel width stayed: the new range end still
+// places the nodes.
+TEST_F(EnvelopeEditorFixture, ANewRangeEndPlacesTheNodesAgainEvenWhenTheSizeStays)
+{
+    setFade({{0, 0.2}, {1000, 0.8}});
+    editor->setWidthAndRangeEnd(101, 5000);
+    EXPECT_EQ(editor->getBounds(), juce::Rectangle<int>(0, 0, 101, 101));
+    EXPECT_EQ(editor->getRangeEnd(), 5000.0);
+    EXPECT_EQ(editor->findNode(1)->getX(), 16) << "1000 of 5000 is pixel 20, the node's centre";
+}
+
 TEST_F(EnvelopeEditorFixture, AnEditorThatCannotMapStartsNoEditAndDrawsNothing)
 {
     const Points fade{{0, 0.2}, {500, 0.5}, {1000, 0.8}};

@@ -156,6 +156,17 @@ TEST_F(TransitionBlocks, TheCrossfadeTypeChangesAsOneUndoStepAndTheSameTypeRecor
     EXPECT_FALSE(undo.canUndo());
 }
 
+// Undoing an edit of a crossfade changes nothing the layout announces: no layoutChanged.
+TEST_F(TransitionBlocks, AnUndoneCrossfadeEditAnnouncesNoLayoutChange)
+{
+    TransitionAudioProcess& transition = installCrossfade();
+    blocksOf(transition).front()->handlePopupMenuResult(TransitionComponent::fullThreeQuartersItem);
+    LayoutSignalRecorder signals(layout);
+    ASSERT_TRUE(undo.undo());
+    EXPECT_EQ(transition.getCrossfadeType(), 1);
+    EXPECT_EQ(std::count(signals.lines.begin(), signals.lines.end(), "layoutChanged"), 0);
+}
+
 TEST_F(TransitionBlocks, PushToBackIsOfferedOnlyWhereAToolOverlapsTheCrossfade)
 {
     TransitionAudioProcess& transition = installCrossfade(400000, 441000, [this](MixDocument&) {
@@ -190,19 +201,6 @@ TEST_F(TransitionBlocks, AfterATempoChangeTheAnchorPutsTheCrossfadeBackOverTheSa
     ASSERT_TRUE(undo.undo());
     EXPECT_NEAR(transition.getVisibleStart(), 400000, 1.0);
     EXPECT_FALSE(undo.canUndo());
-}
-
-// The values of an envelope's points in order.
-std::vector<double> valuesOf(Envelope& envelope)
-{
-    std::vector<double> values;
-    for (int i = 0; i < envelope.getNumPoints(); ++i)
-    {
-        double position = 0.0, value = 0.0;
-        envelope.getPoint(i, position, value);
-        values.push_back(value);
-    }
-    return values;
 }
 
 // A press on the fade line that moves it a little and is let go at once, long before the press

@@ -18,6 +18,19 @@
 // An envelope's (position, value) points in order.
 using EnvelopePoints = std::vector<std::pair<double, double>>;
 
+// The values of an envelope's points in order.
+inline std::vector<double> valuesOf(Envelope& envelope)
+{
+    std::vector<double> values;
+    for (int i = 0; i < envelope.getNumPoints(); ++i)
+    {
+        double position = 0.0, value = 0.0;
+        envelope.getPoint(i, position, value);
+        values.push_back(value);
+    }
+    return values;
+}
+
 // The editor's listener, recording each call as "started 1", "changed 1", "ended 1".
 class RecordingEditListener : public IEnvelopeEditListener
 {
