@@ -4,7 +4,9 @@
 
 std::string runSqliteTool(const std::string& databaseFile, const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> argv{"-batch", databaseFile};
+    // The program may hold a write lock for a moment (background analysis): wait for it, as the
+    // program's own connections do, rather than fail with "database is locked".
+    std::vector<std::string> argv{"-batch", "-cmd", ".timeout 5000", databaseFile};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return runTool("sqlite3", argv);
 }
