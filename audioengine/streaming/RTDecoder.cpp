@@ -23,6 +23,25 @@ juce::Thread::Priority juceThreadPriority(int priority)
         return juce::Thread::Priority::low;
     return juce::Thread::Priority::background;
 }
+
+// Both rings' consumer once the decoder loop and the audio callback are gone: only blocks matter.
+class BlockReclaimer : public rtc::rt2rtdecoder::IRt2RTDecoder, public rtc::rtdecoder2rt::IRTDecoder2Rt
+{
+public:
+    explicit BlockReclaimer(CaterpillarBlockManager& pool) : pool(pool) {}
+
+    void decodeBlock(const rtc::RTDecoderRequest*) override {}
+    void returnBlock(const rtc::BlockReturn* blockReturn) override { pool.returnBlock(nullptr, blockReturn->block); }
+    void stopDecoder() override {}
+    void echo(std::int32_t) override {}
+
+    void blockDecoded(const rtc::RTDecoderRequest* reply) override { pool.returnBlock(nullptr, reply->block); }
+    void decoderStopped() override {}
+    void echoReply(std::int32_t) override {}
+
+private:
+    CaterpillarBlockManager& pool;
+};
 } // namespace
 
 RTDecoder& RTDecoder::getInstance(int priority, unsigned poolInitialCount)
@@ -42,11 +61,13 @@ RTDecoder::RTDecoder(CaterpillarBlockManager& pool) : juce::Thread("RTDecoder"),
 // At exit the audio thread is gone, so this thread may stand in as the ring's producer.
 RTDecoder::~RTDecoder()
 {
-    if (!isThreadRunning())
-        return;
-    postDecoderStop();
-    while (!waitForThreadToExit(10))
-        flushDeferredPosts();
+    if (isThreadRunning())
+    {
+        postDecoderStop();
+        while (!waitForThreadToExit(10))
+            flushDeferredPosts();
+    }
+    reclaimUndeliveredBlocks();
 }
 
 void RTDecoder::run()
@@ -70,6 +91,22 @@ void RTDecoder::run()
 bool RTDecoder::waitForLoopToEnd(int timeoutMs)
 {
     return waitForThreadToExit(timeoutMs) && loopEnded.load(std::memory_order_acquire);
+}
+
+void RTDecoder::reclaimUndeliveredBlocks()
+{
+    BlockReclaimer reclaimer(pool);
+    while (drainOneDecoderReply(reclaimer))
+    {
+    }
+    bool everythingPosted = false;
+    while (!everythingPosted)
+    {
+        everythingPosted = flushDeferredPosts();
+        while (dispatchDecoderMessage(reclaimer, false))
+        {
+        }
+    }
 }
 
 void RTDecoder::decodeBlock(const rtc::RTDecoderRequest* request)

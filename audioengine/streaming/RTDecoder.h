@@ -25,6 +25,9 @@ public:
     // Waits up to timeoutMs for the thread to end after a stop message; true once it has. The
     // thread's own flag is read too: JUCE waits by polling, which the thread sanitizer cannot see.
     bool waitForLoopToEnd(int timeoutMs);
+    // Once the loop has ended and no audio callback runs: gives back to the pool the blocks of
+    // replies nobody drained and of returns still queued or kept for the ended loop.
+    void reclaimUndeliveredBlocks();
 
     void decodeBlock(const rtc::RTDecoderRequest* request) override;
     void returnBlock(const rtc::BlockReturn* blockReturn) override;

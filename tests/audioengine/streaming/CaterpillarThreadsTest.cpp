@@ -38,6 +38,25 @@ TEST(CaterpillarThreads, ReplyForADeletedClipReachesNoBufferAndItsBlockGoesBack)
         ASSERT_EQ(out.getSample(0, i), 2.0f * float(i)) << i;
 }
 
+// The audio side stopped the decoder and drained no more: the replies still queued and a return
+// posted after the loop ended must not take their blocks out of the pool for good.
+TEST(CaterpillarThreads, BlocksLeftInTheRingsWhenTheDecoderStopsGoBackToThePool)
+{
+    auto& pool = CaterpillarBlockManager::getInstance();
+    const int inUse = pool.getInUseCount();
+    DecoderThreadSession session;
+    CaterpillarBuffer buffer(nullptr, new RampSource(100000), true, true);
+    buffer.setNextReadPosition(0); // asks for two blocks
+
+    postDecoderStop();
+    ASSERT_TRUE(session.decoder.waitForLoopToEnd(10000));
+    ASSERT_EQ(pool.getInUseCount(), inUse + 2); // both replies wait in "RTDecoder2Rt"
+    postReturnBlock(nullptr, pool.getFreeBlock(nullptr, 0));
+
+    session.decoder.reclaimUndeliveredBlocks();
+    EXPECT_EQ(pool.getInUseCount(), inUse);
+}
+
 namespace
 {
 constexpr int sampleRate = 44100;
