@@ -4,6 +4,7 @@
 #include "audioengine/graph/ProcessesOfType.h"
 #include "mixeditor/timeline/ChannelComponent.h"
 #include "mixmodel/undo/JuceUndoManager.h"
+#include "tests/mixeditor/support/DeferredDeletions.h"
 #include "tests/mixeditor/support/TrackBlockFixture.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ protected:
         sequencer->setVisibleRange(0.0, 10 * second);
         JuceUndoManager::getInstance()->clearUndoHistory();
     }
+    ~ToolLaneDrop() override { runDeferredDeletions(); } // an undone drop's tool is deleted late
 
     // What a drag of the description shows the lane with the mouse at the position (seconds of the
     // timeline).
