@@ -2,35 +2,40 @@
 // delay after a slow second click, the double click, and what closes the field with or without a
 // rename (sqlite3 reads the names).
 #include "libraryviews/info/MixInfoTableComponent.h"
+#include "tests/app/ProbeWindow.h"
 #include "tests/libraryviews/support/MixViewFixture.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/support/WindowTestProcess.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class MixInfoTableEditingGui : public MixViewFixture
+// The windowed process comes first: JUCE must start as an application.
+struct InfoTableWindowProcess
+{
+    WindowTestProcess process;
+};
+
+class MixInfoTableEditingGui : public InfoTableWindowProcess, public MixViewFixture
 {
 protected:
     juce::int64 alpha = -1, beta = -1;
     std::unique_ptr<MixInfoTableComponent> table;
     juce::TextButton elsewhere{"elsewhere"};
-    juce::Component window;
+    probe_window::ProbeWindow window{"Mix info table probe", {50, 50, 300, 300}};
 
     MixInfoTableEditingGui()
     {
         alpha = addMix("Alpha");
         beta = addMix("Beta");
         table = std::make_unique<MixInfoTableComponent>(*view);
-        window.setBounds(50, 50, 300, 300);
         table->setBounds(0, 0, 169, 260);
         elsewhere.setBounds(0, 270, 100, 20);
         elsewhere.setWantsKeyboardFocus(true);
         window.addAndMakeVisible(*table);
         window.addAndMakeVisible(elsewhere);
-        window.addToDesktop(juce::ComponentPeer::windowHasTitleBar);
-        window.setVisible(true);
-        runMessagesUntil([] { return false; }, 100);
+        window.show();
     }
     ~MixInfoTableEditingGui() override
     {
