@@ -18,6 +18,11 @@ void DelayedAsyncUpdaterHandler::trigger(int milliseconds)
     startTimer(milliseconds);
 }
 
+void DelayedAsyncUpdaterHandler::cancel()
+{
+    stopTimer();
+}
+
 void DelayedAsyncUpdaterHandler::timerCallback()
 {
     // JUCE's timers count from their thread's last wake-up, so a timer started or restarted between

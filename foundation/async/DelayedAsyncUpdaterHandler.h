@@ -17,6 +17,8 @@ public:
 
     // Starts, or restarts, the wait of milliseconds (message thread).
     void trigger(int milliseconds);
+    // Drops a pending call (message thread).
+    void cancel();
 
 private:
     void timerCallback() override;

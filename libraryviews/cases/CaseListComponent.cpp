@@ -11,7 +11,7 @@
 
 CaseListComponent::CaseListComponent(CaseLibraryComponent& caseLibrary, TrackLibraryComponent& trackLibrary,
                                      CasePlayQueue::RandomSource random)
-    : caseLibrary(caseLibrary), trackLibrary(trackLibrary), queue(std::move(random))
+    : caseLibrary(caseLibrary), trackLibrary(trackLibrary), queue(std::move(random)), infoWindow(caseLibrary)
 {
     table = std::make_unique<CaseTableListComponent>(caseLibrary, trackLibrary, *this);
     addAndMakeVisible(*table);
@@ -80,6 +80,7 @@ void CaseListComponent::deselectAll()
 void CaseListComponent::languageChanged()
 {
     table->rebuildColumns();
+    infoWindow.languageChanged();
 }
 
 void CaseListComponent::revealSelectedTrackFile()

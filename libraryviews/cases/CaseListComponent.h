@@ -3,6 +3,7 @@
 #include "app/miniwindows/MiniWindowContent.h"
 #include "foundation/holders/IPanelComponents.h"
 #include "libraryviews/cases/CasePlayQueue.h"
+#include "libraryviews/info/CaseInfoWindow.h"
 #include "mixmodel/editor/PlayerViewController.h"
 
 #include <map>
@@ -31,6 +32,7 @@ public:
 
     CaseTableListComponent& getTable() { return *table; }
     const CasePlayQueue& getQueue() const { return queue; }
+    CaseInfoWindow& getInfoWindow() { return infoWindow; }
 
     // Loads the entry's track into the player (showing the player view when play is set); the
     // entries of another case are queued first. False, with the player emptied and the current
@@ -74,6 +76,5 @@ private:
     TrackLibraryComponent& trackLibrary;
     int infoColumnWidth = 170;
     CasePlayQueue queue;
-    // The case's info window comes with the info windows; until then the column stays empty.
-    juce::Component infoWindow;
+    CaseInfoWindow infoWindow;
 };

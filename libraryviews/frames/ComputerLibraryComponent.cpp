@@ -3,6 +3,7 @@
 #include "app/status/StatusBarComponent.h"
 #include "libraryviews/cases/ComputerCaseLibraryComponent.h"
 #include "libraryviews/frames/StatusTexts.h"
+#include "libraryviews/info/LibraryInfoWindow.h"
 #include "libraryviews/mixes/ComputerMixLibraryComponent.h"
 #include "libraryviews/tracks/ComputerTrackLibraryComponent.h"
 
@@ -12,6 +13,7 @@ ComputerLibraryComponent::ComputerLibraryComponent(MusicRepository& repository, 
     setTabs(std::make_unique<ComputerTrackLibraryComponent>(repository, discIds),
             std::make_unique<ComputerMixLibraryComponent>(repository),
             std::make_unique<ComputerCaseLibraryComponent>(repository));
+    setInfoWindow(std::make_unique<LibraryInfoWindow>(*this));
 }
 
 ComputerTrackLibraryComponent& ComputerLibraryComponent::getComputerTrackTab()

@@ -9,7 +9,8 @@
 
 DeviceLibraryComponent::DeviceLibraryComponent(MusicRepository& repository, DiscIdDictionary& volumes,
                                                ITrackLibraryComponent* computerView,
-                                               std::function<juce::int64()> freeBytes)
+                                               std::function<juce::int64()> freeBytes,
+                                               DeviceInfoWindow::Device device)
     : repository(repository), freeBytes(std::move(freeBytes))
 {
     ILibraryComponent* computer = VantrelleHolder::getComputerLibraryComponent();
@@ -17,6 +18,7 @@ DeviceLibraryComponent::DeviceLibraryComponent(MusicRepository& repository, Disc
             std::make_unique<DeviceMixLibraryComponent>(repository,
                                                         computer != nullptr ? computer->getMixLibraryComponent() : nullptr),
             std::make_unique<DeviceCaseLibraryComponent>(repository));
+    setInfoWindow(std::make_unique<DeviceInfoWindow>(*this, std::move(device)));
 }
 
 void DeviceLibraryComponent::setActive(bool active)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "libraryviews/frames/LibraryComponent.h"
+#include "libraryviews/info/DeviceInfoWindow.h"
 
 #include <functional>
 
@@ -12,9 +13,9 @@ class DeviceLibraryComponent : public LibraryComponent
 {
 public:
     // computerView answers the device track tab for the analyser queue; freeBytes tells the room left
-    // on the device volume.
+    // on the device volume; device serves the info window's eject button and firmware line.
     DeviceLibraryComponent(MusicRepository& repository, DiscIdDictionary& volumes, ITrackLibraryComponent* computerView,
-                           std::function<juce::int64()> freeBytes);
+                           std::function<juce::int64()> freeBytes, DeviceInfoWindow::Device device = {});
 
     void setActive(bool active) override;
 

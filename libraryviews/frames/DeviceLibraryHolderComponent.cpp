@@ -85,6 +85,23 @@ void DeviceLibraryHolderComponent::connect()
     TrackOperations::getInstance()->startDeviceUnreferencedFilesCleanup();
 }
 
+void DeviceLibraryHolderComponent::requestEject()
+{
+    juce::MessageManager::callAsync([holder = juce::Component::SafePointer<DeviceLibraryHolderComponent>(this)] {
+        if (holder != nullptr)
+            holder->ejectDevice();
+    });
+}
+
+void DeviceLibraryHolderComponent::ejectDevice()
+{
+    if (services->getDevice().ejectDevice())
+        return;
+    showNativeMessageBox(MessageBoxIcon::none, juce::translate("could_not_unmount_vantrelle_title"),
+                         juce::translate("could_not_unmount_vantrelle_message"));
+    setDeviceConnected(true);
+}
+
 void DeviceLibraryHolderComponent::reportIncompatibleDevice()
 {
     showDeviceLibrary(false);
@@ -153,7 +170,10 @@ void DeviceLibraryHolderComponent::showDeviceLibrary(bool show)
         return;
     auto frame = std::make_unique<DeviceLibraryComponent>(*RepositoryHolder::getDeviceRepository(), volumes,
                                                           VantrelleHolder::getComputerTrackLibraryComponent(),
-                                                          [this] { return services->getDeviceFreeBytes(); });
+                                                          [this] { return services->getDeviceFreeBytes(); },
+                                                          DeviceInfoWindow::Device{
+                                                              [this] { requestEject(); },
+                                                              [this] { return services->getDevice().getFirmwareVersion(); }});
     static_cast<DeviceTrackLibraryComponent*>(frame->getTrackTab())->setTrackCopy(this);
     setLibrary(std::move(frame));
     openRequest.emit(true);

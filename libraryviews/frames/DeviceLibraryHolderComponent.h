@@ -40,6 +40,11 @@ public:
     void setListeningForVolumeChanges(bool listening) override;
     ILibraryComponent* getLibraryComponent() override;
     bool isDeviceConnected() const { return deviceConnected; }
+    // Ejects the device from the message loop once the caller (the device frame's eject button, which
+    // the eject deletes) has returned; see ejectDevice.
+    void requestEject();
+    // Gives the device back to the system; when that fails, says so and shows the device library again.
+    void ejectDevice();
 
     // 1 unanalysed tracks (queued for analysis, nothing copied), 2 a copy runs already, 4 the copy
     // started, 8 everything is on the device, 16 unsupported files, 32 missing files (only when

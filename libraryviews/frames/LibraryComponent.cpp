@@ -4,7 +4,6 @@
 #include "foundation/holders/ITrackAnalyzerQueue.h"
 #include "libraryviews/cases/CaseLibraryComponent.h"
 #include "libraryviews/cases/CaseTableComponent.h"
-#include "libraryviews/frames/FramePaneStandIn.h"
 #include "libraryviews/mixes/MixLibraryComponent.h"
 #include "libraryviews/mixes/MixTableComponent.h"
 #include "libraryviews/panels/MixComponent.h"
@@ -26,8 +25,13 @@ void LibraryComponent::setTabs(std::unique_ptr<TrackLibraryComponent> tracks,
     addAndMakeVisible(*trackTab);
     statusBar = std::make_unique<StatusBarComponent>();
     addChildComponent(*statusBar);
-    infoWindow = std::make_unique<FramePaneStandIn>();
+}
+
+void LibraryComponent::setInfoWindow(std::unique_ptr<InfoWindow> window)
+{
+    infoWindow = std::move(window);
     addAndMakeVisible(*infoWindow);
+    resized();
 }
 
 std::array<juce::Component*, 3> LibraryComponent::tabs()
@@ -116,6 +120,8 @@ void LibraryComponent::languageChanged()
     trackTab->rebuildColumns();
     mixTab->getMixTable()->rebuildColumns();
     caseTab->getCaseTable().rebuildColumns();
+    if (infoWindow != nullptr)
+        infoWindow->languageChanged();
 }
 
 ITrackLibraryComponent* LibraryComponent::getTrackLibraryComponent()
@@ -138,6 +144,7 @@ void LibraryComponent::resized()
     const auto tabArea = juce::Rectangle<int>(infoWindowWidth, 0, getWidth() - infoWindowWidth, getHeight());
     for (juce::Component* tab : tabs())
         tab->setBounds(tabArea);
-    infoWindow->setBounds(0, 0, infoWindowWidth, getHeight());
+    if (infoWindow != nullptr)
+        infoWindow->setBounds(0, 0, infoWindowWidth, getHeight());
     statusBar->setTopLeftPosition(17, 0);
 }

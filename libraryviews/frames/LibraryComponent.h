@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/holders/ILibraryComponent.h"
+#include "libraryviews/info/InfoWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -48,17 +49,17 @@ public:
     TrackLibraryComponent* getTrackTab() { return trackTab.get(); }
     MixLibraryComponent* getMixTab() { return mixTab.get(); }
     CaseLibraryComponent* getCaseTab() { return caseTab.get(); }
-    juce::Component* getInfoWindow() { return infoWindow.get(); }
+    InfoWindow* getInfoWindow() { return infoWindow.get(); }
     StatusBarComponent& getStatusBar() { return *statusBar; }
 
     void resized() override;
 
 protected:
     // Adds the children in the frame's order: mix and case tabs hidden, the track tab visible, the
-    // status bar hidden, the info window visible. The info window is a stand-in until its view joins
-    // the program.
+    // status bar hidden. The subclass then adds its info window (visible), made over the tabs.
     void setTabs(std::unique_ptr<TrackLibraryComponent> tracks, std::unique_ptr<MixLibraryComponent> mixes,
                  std::unique_ptr<CaseLibraryComponent> cases);
+    void setInfoWindow(std::unique_ptr<InfoWindow> window);
 
 private:
     std::array<juce::Component*, 3> tabs();
@@ -69,5 +70,5 @@ private:
     std::unique_ptr<CaseLibraryComponent> caseTab;
     std::unique_ptr<TrackLibraryComponent> trackTab;
     std::unique_ptr<StatusBarComponent> statusBar;
-    std::unique_ptr<juce::Component> infoWindow;
+    std::unique_ptr<InfoWindow> infoWindow; // last: it goes before the tabs it listens to
 };
