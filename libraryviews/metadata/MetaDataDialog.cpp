@@ -110,20 +110,21 @@ juce::int64 MetaDataDialog<Item>::shownId() const
 }
 
 template <typename Item>
+Item MetaDataDialog<Item>::shownRecord()
+{
+    if (const auto pending = pendingEdits.find(shownId()); pending != pendingEdits.end())
+        return pending->second.second;
+    const MusicRepository::ReadLock lock(library());
+    return readRecord(lock, shownId());
+}
+
+template <typename Item>
 void MetaDataDialog<Item>::showSingle()
 {
     setItemEnabled(previousButton, currentIndex > 0);
     setItemEnabled(nextButton, currentIndex >= 0 && size_t(currentIndex) + 1 < listIds.size());
     setItemEnabled(titleEdit, true);
-    const auto id = shownId();
-    Item record;
-    if (const auto pending = pendingEdits.find(id); pending != pendingEdits.end())
-        record = pending->second.second;
-    else
-    {
-        const MusicRepository::ReadLock lock(library());
-        record = readRecord(lock, id);
-    }
+    const auto record = shownRecord();
     if (currentIndex >= 0)
         currentIndexChanged.emit(currentIndex);
     for (const auto& binding : bindings)
@@ -180,17 +181,9 @@ void MetaDataDialog<Item>::storeSingle()
     if (changedMask == 0)
         return;
     const auto id = shownId();
-    auto pending = pendingEdits.find(id);
-    Item record;
-    if (pending != pendingEdits.end())
-        record = pending->second.second;
-    else
-    {
-        const MusicRepository::ReadLock lock(library());
-        record = readRecord(lock, id);
-    }
+    auto record = shownRecord();
     readControls(record, changedMask);
-    if (pending == pendingEdits.end())
+    if (const auto pending = pendingEdits.find(id); pending == pendingEdits.end())
         pendingEdits.emplace(id, std::make_pair(changedMask, std::move(record)));
     else
         pending->second = {pending->second.first | changedMask, std::move(record)};

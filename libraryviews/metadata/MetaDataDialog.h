@@ -74,6 +74,8 @@ private:
     bool showsItems() const;
     // The item shown in single mode: the list's at the current index, or the first selected one.
     juce::int64 shownId() const;
+    // Its record with the edits kept for it, else as the library holds it.
+    Item shownRecord();
     void showCurrent();
     void showSingle();
     void showMultiple();

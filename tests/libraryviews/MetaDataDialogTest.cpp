@@ -89,6 +89,7 @@ TEST_F(MetaDataDialogTest, SteppingKeepsEachTracksEditsAndCancelWritesNone)
 {
     const auto ids = addNamedTracks(5);
     const std::vector<juce::int64> selected{ids[4]};
+    library.flush();
     const auto before = runSqliteTool(RepositoryHolder::getComputerMusicDbPath().toStdString(), {".dump"});
     EditTrackMetaDataDialog dialog("Edit Track", selected, ids, 4);
 
