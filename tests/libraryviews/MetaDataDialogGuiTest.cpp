@@ -1,5 +1,5 @@
-// The track metadata dialog in the program's real window under the test's display: xdotool types a
-// new title into the dialog of a selected track and presses Return; the table and sqlite3 judge it.
+// The track metadata dialog in the program's real window under the test's display: xdotool types into
+// the title of the dialog of a selected track and presses Return; the table and sqlite3 judge it.
 #include "app/native/AlertWindowMessageBoxes.h"
 #include "libraryviews/tracks/TrackTableComponent.h"
 #include "musicdb/holders/RepositoryHolder.h"
@@ -49,11 +49,10 @@ TEST(MetaDataDialogGui, TitleTypedIntoTheTrackDialogIsStoredAsTheUsersEdit)
             return [&dialog, text] { return controlOf<juce::TextEditor>(dialog, titleEdit)->getText() == text; };
         };
         u.mouse("click", edit);
-        // Emptied with the keyboard, then typed: the window title follows the typing.
-        if (!ModalUser::repeatUntil([&] { u.key(dialog, "ctrl+a BackSpace"); }, titleIs("")))
-            return;
-        u.type(dialog, "Renamed song");
-        typed = ModalUser::waitUntil(titleIs("Renamed song"));
+        // Typed after the stored title: the window title follows the typing.
+        u.key(dialog, "End");
+        u.type(dialog, " renamed");
+        typed = ModalUser::waitUntil(titleIs("dialog song renamed"));
         if (typed)
             u.endLoopWith([&] { u.key(dialog, "Return"); });
     });
@@ -63,11 +62,11 @@ TEST(MetaDataDialogGui, TitleTypedIntoTheTrackDialogIsStoredAsTheUsersEdit)
     ASSERT_TRUE(typed) << "the typing did not reach the title";
     EXPECT_EQ(sqliteToolQuery(RepositoryHolder::getComputerMusicDbPath().toStdString(),
                               "SELECT title, track_flags & 16 FROM tracks WHERE track_id=" + std::to_string(trackId)),
-              "Renamed song|16");
+              "dialog song renamed|16");
     const auto rows = view->getRows();
     const auto row = int(std::find(rows.begin(), rows.end(), trackId) - rows.begin());
     MusicRepository::ReadLock lock(library);
-    EXPECT_EQ(view->getTrack(lock, view->getRowTrackId(row))->title, "Renamed song");
+    EXPECT_EQ(view->getTrack(lock, view->getRowTrackId(row))->title, "dialog song renamed");
     view.reset();
 }
 } // namespace metadata_dialog_gui

@@ -32,7 +32,7 @@ protected:
     }
     std::vector<juce::int64> addNamedTracks(int count)
     {
-        std::vector<tl::TrackMd> records(size_t(count));
+        std::vector<tl::TrackMd> records(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i)
         {
             records[size_t(i)].title = "Song " + juce::String(i + 1);
