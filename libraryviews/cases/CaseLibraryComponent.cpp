@@ -6,7 +6,9 @@
 #include "exchange/sync/TrackLibrarySyncer.h"
 #include "foundation/holders/OriginString.h"
 #include "foundation/holders/VantrelleHolder.h"
+#include "foundation/signals/ScopedConnection.h"
 #include "libraryviews/cases/CaseTableComponent.h"
+#include "libraryviews/metadata/EditCaseMetaDataDialog.h"
 #include "musicdb/repository/MusicRepository.h"
 
 namespace
@@ -150,6 +152,22 @@ void CaseLibraryComponent::deleteCases(const std::vector<juce::int64>& ids)
     }
     if (std::find(ids.begin(), ids.end(), currentCaseId) != ids.end())
         currentCaseId = -1;
+    refreshCaseList();
+}
+
+void CaseLibraryComponent::editSelectedCaseInfo()
+{
+    const auto selected = getSelectedCaseIds();
+    // The dialog edits the computer library: a device's ids name other cases there.
+    if (selected.empty() || !isComputerLibrary())
+        return;
+    EditCaseMetaDataDialog dialog(TRANS("edit_track_title"), selected, caseIds,
+                                  table->getTableListBox().getSelectedRow(0));
+    const lite::signals::ScopedConnection following
+        = dialog.currentIndexChanged.connect([this](int row) { table->getTableListBox().selectRow(row); });
+    if (dialog.runModalLoop() != 1)
+        return;
+    repository.flush();
     refreshCaseList();
 }
 

@@ -48,7 +48,8 @@ public:
     void deleteCases(const std::vector<juce::int64>& ids) override;
     // Every case gets the rating in one transaction; the library is flushed and the list refreshed.
     void rateCases(const std::vector<juce::int64>& ids, int rating);
-    void editSelectedCaseInfo() override {}
+    // The metadata dialog over the selected cases, stepping through the list; OK refreshes the list.
+    void editSelectedCaseInfo() override;
     void selectAll() override;
     void deselectAll() override;
 

@@ -1,11 +1,14 @@
 #include "libraryviews/cases/CaseListComponent.h"
 
 #include "foundation/settings/UserSettings.h"
+#include "foundation/signals/ScopedConnection.h"
 #include "libraryviews/cases/CaseLibraryComponent.h"
 #include "libraryviews/cases/CaseTableListComponent.h"
+#include "libraryviews/metadata/EditTrackMetaDataDialog.h"
 #include "libraryviews/tracks/TrackFileReveal.h"
 #include "libraryviews/tracks/TrackLibraryComponent.h"
 #include "libraryviews/tracks/TrackPlayer.h"
+#include "musicdb/holders/RepositoryHolder.h"
 
 #include <algorithm>
 
@@ -88,6 +91,24 @@ void CaseListComponent::revealSelectedTrackFile()
     const auto selected = table->getSelectedEntries();
     if (!selected.empty())
         revealTrackFile(trackLibrary.getRepository(), selected.front());
+}
+
+void CaseListComponent::editSelectedTracksInfo()
+{
+    const auto selected = table->getSelectedEntries();
+    if (selected.empty())
+        return;
+    std::vector<juce::int64> all;
+    for (const auto& entry : table->getRows())
+        all.push_back(entry.trackId);
+    EditTrackMetaDataDialog dialog(TRANS("edit_track_title"), selected, all, table->findRowOfTrack(selected.front()));
+    const lite::signals::ScopedConnection following = dialog.currentIndexChanged.connect([this](int row) {
+        table->getTableListBox().selectRow(row);
+    });
+    if (dialog.runModalLoop() != 1)
+        return;
+    RepositoryHolder::getComputerRepository()->flush();
+    trackLibrary.refresh();
 }
 
 void CaseListComponent::contentFocused()

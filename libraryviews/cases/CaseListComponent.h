@@ -49,7 +49,8 @@ public:
     void selectAll() override;
     void deselectAll() override;
     void languageChanged() override;
-    void editSelectedTracksInfo() override {}
+    // The metadata dialog over the selected tracks of the case; OK refreshes the track library.
+    void editSelectedTracksInfo() override;
     void revealSelectedTrackFile() override;
 
     // The mini window.

@@ -3,6 +3,7 @@
 #include "audioengine/playback/ExtPositionAudioProcess.h"
 #include "exchange/helpers/RepositoryName.h"
 #include "exchange/trackops/LibrarySyncState.h"
+#include "libraryviews/metadata/EditMixMetaDataDialog.h"
 #include "libraryviews/mixes/MixTableComponent.h"
 #include "libraryviews/panels/MixComponent.h"
 #include "mixeditor/sequencer/MixSequencerComponent.h"
@@ -134,10 +135,13 @@ void MixLibraryComponent::setCurrentMixId(juce::int64 mixId)
 void MixLibraryComponent::editSelectedMixInfo()
 {
     const auto selected = getSelectedMixIds();
-    if (selected.empty())
+    // The dialog edits the computer library: a device's ids name other mixes there.
+    if (selected.empty() || !isComputerLibrary())
         return;
-    const int startRow = table->getTableListBox().getSelectedRow(0);
-    if (infoDialog.run(selected, rows, startRow) != 1)
+    EditMixMetaDataDialog dialog(TRANS("edit_track_title"), selected, rows, table->getTableListBox().getSelectedRow(0));
+    const lite::signals::ScopedConnection following
+        = dialog.currentIndexChanged.connect([this](int row) { table->getTableListBox().selectRow(row); });
+    if (dialog.runModalLoop() != 1)
         return;
     repository.flush();
     refreshMixList();

@@ -3,7 +3,6 @@
 #include "foundation/holders/IMixLibraryComponent.h"
 #include "foundation/signals/ScopedConnection.h"
 #include "libraryviews/BaseLibraryComponent.h"
-#include "libraryviews/mixes/MixInfoDialogStandIn.h"
 #include "mixmodel/transport/PositionAudioProcess.h"
 #include "musicdb/records/MixMd.h"
 
@@ -48,8 +47,6 @@ public:
     void setCurrentMixId(juce::int64 mixId);
     // Opens the mix into the editor: the computer view's open flow; the base opens nothing.
     virtual void openMix(juce::int64) {}
-    // The information dialog of the selected mixes (a stand-in that records its calls for now).
-    MixInfoDialogStandIn& getMixInfoDialog() { return infoDialog; }
     // Where descriptions of other kinds (cases, tracks) that the frame's other tabs take are handed.
     void setFrameDropHandler(std::function<void(const juce::String& description)> handler);
 
@@ -99,7 +96,6 @@ private:
     bool playCounted = false;
     MixComponent* mixComponent = nullptr;
     lite::signals::ScopedConnection playModeConnection;
-    MixInfoDialogStandIn infoDialog;
     std::function<void(const juce::String&)> frameDropHandler;
     std::unique_ptr<MixTableComponent> table;
 };

@@ -2,8 +2,11 @@
 
 #include "exchange/sync/TrackLibrarySyncer.h"
 #include "exchange/trackops/TrackOperations.h"
+#include "exchange/helpers/RepositoryName.h"
 #include "foundation/holders/ITrackAnalyzerQueue.h"
+#include "foundation/signals/ScopedConnection.h"
 #include "foundation/pool/WorkerPool.h"
+#include "libraryviews/metadata/EditTrackMetaDataDialog.h"
 #include "libraryviews/tracks/AsyncTrackUpdator.h"
 #include "libraryviews/tracks/TrackFileReveal.h"
 #include "libraryviews/tracks/TrackFilterRules.h"
@@ -341,6 +344,28 @@ void TrackLibraryComponent::revealSelectedTrackFile()
     const auto selected = getSelectedTrackIds();
     if (!selected.empty())
         revealTrackFile(repository, selected.front());
+}
+
+void TrackLibraryComponent::editSelectedTracksInfo()
+{
+    const auto selected = getSelectedTrackIds();
+    // The dialog edits the computer library: a device's ids name other tracks there.
+    if (selected.empty() || getRepositoryName(&repository) != "computer")
+        return;
+    const auto rows = getRows();
+    const auto first = std::find(rows.begin(), rows.end(), selected.front());
+    EditTrackMetaDataDialog dialog(TRANS("edit_track_title"), selected, rows,
+                                   first != rows.end() ? int(first - rows.begin()) : -1);
+    const lite::signals::ScopedConnection following = dialog.currentIndexChanged.connect([this](int row) {
+        if (table)
+            table->getTableListBox().selectRow(row);
+    });
+    if (dialog.runModalLoop() != 1)
+        return;
+    repository.flush();
+    requery();
+    refreshList();
+    sendChangeMessage();
 }
 
 bool TrackLibraryComponent::containsCurrentTrack()

@@ -105,7 +105,8 @@ public:
     // Whether the table offers drag descriptions of its selected tracks (on at first).
     void setDragEnabled(bool enabled);
     void revealSelectedTrackFile() override;
-    void editSelectedTracksInfo() override {}
+    // The metadata dialog over the selected tracks, stepping through the list; OK refreshes the view.
+    void editSelectedTracksInfo() override;
     ITrackAnalyzerQueue* getTrackAnalyzerQueue() override { return nullptr; }
 
     // The player's source.

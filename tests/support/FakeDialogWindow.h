@@ -3,6 +3,8 @@
 #include "foundation/dialogs/DialogResource.h"
 #include "foundation/dialogs/NativeDialog.h"
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <map>
 #include <optional>
 #include <vector>
@@ -55,6 +57,7 @@ public:
         int selection = -1;
         std::pair<int, int> progressRange{0, 100};
         int progressRangeChanges = 0, progressPosition = 0;
+        juce::Image image{}; // a copy of the picture shown
     };
 
     juce::String title;
@@ -107,7 +110,10 @@ public:
     void selectAllAndFocus(int id) override { with(id, [](Control& c) { c.focused = true; }); }
     void setImage(int id, const juce::Image* image) override
     {
-        with(id, [&](Control& c) { c.hasImage = image != nullptr; });
+        with(id, [&](Control& c) {
+            c.hasImage = image != nullptr;
+            c.image = image != nullptr ? image->createCopy() : juce::Image();
+        });
     }
     void addItems(int id, const juce::StringArray& items) override { with(id, [&](Control& c) { c.items.addArray(items); }); }
     void setProgressRange(int id, int minimum, int maximum) override
