@@ -37,6 +37,14 @@ bool deviates(const std::vector<BeatPair>& pairs, std::size_t q, const IntervalF
     return std::abs((actual - predicted) * 200.0 / (predicted + actual)) > maximumDeviationPercent;
 }
 
+// The source position, rounded half up, that the working list plays at the timeline position.
+std::int32_t sourcePositionOf(std::int32_t timelinePosition, const AudioClip::SpeedMap& speeds)
+{
+    AudioClip::speed_map_cursor cursor{&speeds};
+    return static_cast<std::int32_t>(
+        std::floor(AudioClip::timelineToSource(timelinePosition, speeds, nullptr, cursor) + 0.5));
+}
+
 // Appends the entries of the segment from pair s to pair q: the speed that stretches the next
 // clip's beats over the previous clip's, and unless it is the last segment the place where it ends.
 void closeSegment(AudioClip::SpeedMap& speeds, const std::vector<BeatPair>& pairs, std::size_t s, std::size_t q,
@@ -138,15 +146,16 @@ void appendFinalEntry(AudioClip::SpeedMap& speeds, double overlapEnd)
     speeds.push_back({static_cast<std::int32_t>(overlapEnd), speeds.back().speed, matchTag});
 }
 
+int matchedEnd(const AudioClip::SpeedMap& speeds)
+{
+    return sourcePositionOf(speeds.back().position, speeds);
+}
+
 AudioClip::SpeedMap toSourceMap(const AudioClip::SpeedMap& speeds, const AudioClip::SpeedMap& current)
 {
     AudioClip::SpeedMap map;
     for (const AudioClip::speed_entry& entry : speeds)
-    {
-        AudioClip::speed_map_cursor cursor{&speeds};
-        const double source = AudioClip::timelineToSource(entry.position, speeds, nullptr, cursor);
-        map.push_back({static_cast<std::int32_t>(std::floor(source + 0.5)), entry.speed, entry.tag});
-    }
+        map.push_back({sourcePositionOf(entry.position, speeds), entry.speed, entry.tag});
     const std::int32_t last = map.back().position;
     for (const AudioClip::speed_entry& entry : current)
         if (entry.position > last && entry.tag != matchTag)

@@ -50,6 +50,8 @@ double alignmentOffset(const std::vector<BeatPair>& pairs, double previousStart,
                        const AudioClip::SpeedMap& speeds);
 // Holds the last speed up to the overlap's end (timeline frames from the moved next clip's start).
 void appendFinalEntry(AudioClip::SpeedMap& speeds, double overlapEnd);
+// The source position of the working list's last entry: where the matched stretch ends.
+int matchedEnd(const AudioClip::SpeedMap& speeds);
 // The clip's new source map: the working list's entries at their source positions, then the clip's
 // entries beyond the last of them that beat matching did not make; speeds clamped into [0, 2].
 AudioClip::SpeedMap toSourceMap(const AudioClip::SpeedMap& speeds, const AudioClip::SpeedMap& current);
