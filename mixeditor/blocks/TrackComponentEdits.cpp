@@ -2,7 +2,7 @@
 // order at the release, and the tempo anchor pair at its left trim.
 #include "mixeditor/blocks/TrackComponent.h"
 
-#include "mixeditor/sequencer/MixSequencerComponent.h"
+#include "mixeditor/sequencer/SequencerComponent.h"
 #include "mixeditor/timeline/ChannelLayoutComponent.h"
 #include "mixeditor/timeline/DragValueNames.h"
 #include "mixmodel/clip/AudioClip.h"
@@ -76,7 +76,7 @@ void TrackComponent::dragFinished()
     }
     if (cueSlot < 0)
         return;
-    if (auto* sequencer = findParentComponentOfClass<MixSequencerComponent>())
+    if (auto* sequencer = findParentComponentOfClass<SequencerComponent>())
         sequencer->queueCuePreload(clip, static_cast<std::int32_t>(cuePosition), cueSlot);
 }
 
