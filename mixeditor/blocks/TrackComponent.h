@@ -4,6 +4,7 @@
 #include "mixeditor/blocks/BeatMarkerComponent.h"
 #include "mixeditor/blocks/CueComponent.h"
 #include "mixeditor/blocks/EnvelopeValueSnapSource.h"
+#include "mixeditor/blocks/TrimAnchors.h"
 #include "mixeditor/blocks/WaveComponent.h"
 #include "mixeditor/envelopes/EnvelopeComponent.h"
 #include "mixeditor/envelopes/IEnvelopeEditListener.h"
@@ -84,8 +85,10 @@ public:
     void setCrossfadeFlag(bool atStart, bool value) override;
     // For an open clip: the record's tempo and, once, the analysis's normalisation gain.
     void refreshAnalysis() override;
-    // Nothing yet: the crossfade bookkeeping of track edits comes with issue 75.
-    void updateCrossfades(bool, bool) override {}
+    // Updates the crossfades of the tool lane with the tracks they join (beat matching those that
+    // ask for it, see updateCrossfade); when none was beat-matched the speed points of beat matching
+    // go. A nested call returns at once; nothing while the clip's source is not built.
+    void updateCrossfades(bool snap, bool force) override;
     // Places the wave again and draws all of it.
     void refreshWave() override;
     // Loads the stored cue into the marker, places it, and shows it only while there is a cue.
@@ -114,6 +117,36 @@ public:
     std::vector<BeatEntry> getBeatGrid();
     // The beats played at logical positions from `from` to `to`, both included, sorted and thinned.
     std::vector<BeatEntry> getBeatGridInRange(double from, double to);
+
+    // Crossfades (TrackComponentCrossfades.cpp); this block is the later track of each.
+    // Beat-matches this track to `previous` over their overlap when the transition asks for it and
+    // the match moved (or `force`), then places the transition on the overlap (always when it beat-
+    // matches; with `snap` when it covered the whole overlap before the drag). True when the
+    // beat-match path was taken.
+    bool updateCrossfade(TrackComponent* previous, PositionedComponent* transitionBlock, bool snap, bool force);
+    // The tool lane's other transition blocks under the transition move to start after it.
+    void pushOverlappedTransitions(PositionedComponent* transitionBlock);
+    // A crossfade ("X-FADE", beat matching off) for each edge that came to overlap a neighbour and
+    // has none, recorded in the current undo transaction.
+    void createMissingCrossfades();
+    // The previous clip's source position at this clip's visible start when it was last beat-matched.
+    int getBeatMatchMarker() const { return beatMatchMarker; }
+    void setBeatMatchMarker(int marker) { beatMatchMarker = marker; }
+    // The tempo editor (and in pitch mode the key editor) lays itself out again after a change of the maps.
+    void speedMapChanged();
+
+    // Edits (TrackComponentEdits.cpp).
+    // Stores what the drag engine reads: the slip's offset and bounds, the first beat's distance
+    // from the visible start; a trim or slip takes the tempo anchor pair out.
+    void dragStarted() override;
+    // After a drag that changed the track: the missing crossfades, the crossfade update by drag
+    // mode, the anchor pair again, and a preload of the clip at an edge that was trimmed.
+    void dragFinished() override;
+    // Adopts the tempo anchor pair at the left trim, or inserts one.
+    void prepareTrimAnchors();
+    // Removes (remove) or inserts the tempo anchor pair.
+    void updateTrimAnchors(bool remove);
+    const TrimAnchors& getTrimAnchors() const { return trimAnchors; }
 
     // PositionedComponent.
     // The beat lines.
@@ -181,6 +214,7 @@ private:
     // made them anew, and not every re-read goes through this block.
     void bindEnvelopeEditors();
     std::vector<PositionedComponent*> transitionBlocks();
+    void addCrossfade(TrackComponent& carrier, double start, double end);
     void clearGridLines();
     // Each beat at every logical position where the position map plays it, placed by `place`
     // (false: left out), sorted and thinned.
@@ -202,6 +236,9 @@ private:
     bool hasCrossfadeAtStart = false;
     bool hasCrossfadeAtEnd = false;
     std::vector<BeatEntry> beatList;
+    int beatMatchMarker = 0;
+    TrimAnchors trimAnchors;
+    bool updatingCrossfades = false;
     juce::String structuredText;
     // Guards the beat lines between painting, layout and the clip's change messages.
     std::recursive_mutex gridLock;

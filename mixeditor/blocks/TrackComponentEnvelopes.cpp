@@ -101,11 +101,14 @@ void TrackComponent::envelopeEditStarted(EnvelopeComponent* editor, int, double 
         referencePosition = clip->toTimelinePosition(position);
 }
 
-void TrackComponent::envelopePointChanged(EnvelopeComponent* editor, int, double, double)
+void TrackComponent::envelopePointChanged(EnvelopeComponent* editor, int index, double, double)
 {
+    if (editor != tempoEditor.get())
+        return;
     // In pitch mode the key follows the tempo: its curve changed with the tempo point.
-    if (editor == tempoEditor.get() && !timeStretchEnabled.load() && keyEditor != nullptr)
+    if (!timeStretchEnabled.load() && keyEditor != nullptr)
         keyEditor->changeListenerCallback(nullptr);
+    trimAnchors.release(index);
 }
 
 void TrackComponent::envelopeEditEnded(EnvelopeComponent* editor, int)

@@ -6,6 +6,7 @@
 #include "mixeditor/sequencer/SequencerComponent.h"
 #include "mixeditor/timeline/BlockExtremes.h"
 #include "mixeditor/timeline/ChannelLayoutComponent.h"
+#include "mixeditor/timeline/DragValueNames.h"
 #include "mixeditor/timeline/LaneBlocks.h"
 #include "mixeditor/timeline/NonAddableImageEffectFilter.h"
 #include "mixeditor/timeline/StartOrder.h"
@@ -24,13 +25,7 @@ using vexolin::audioengine::processesOfType;
 
 namespace
 {
-const juce::String dragSampleStart = "DragSampleStart";
-const juce::String dragSampleEnd = "DragSampleEnd";
-const juce::String dragLeftOffset = "DragLeftOffset";
-const juce::String oldStartPos = "OldStartPos";
-const juce::String snapOffsetStart = "SnapOffsetStart";
-const juce::String slipOffset = "SlipOffset";
-const juce::String slipBounds = "SlipBounds";
+using namespace dragvalues;
 
 constexpr int snapPixels = 5;
 constexpr double edgeMinimumSeconds = 0.1; // the shortest a trimmed block gets against its bounds
