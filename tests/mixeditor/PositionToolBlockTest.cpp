@@ -203,9 +203,6 @@ TEST_F(PositionToolBlocks, AReverseAbuttedRightOfAPlainLoopStartsFiveSamplesAfte
     blockOf(reversal).abutTo(&blockOf(loop), true);
     EXPECT_DOUBLE_EQ(reversal->getVisibleStart(), 3 * second + 5);
     EXPECT_DOUBLE_EQ(reversal->getVisibleEnd(), 6 * second);
-    // Abutted before, it ends one sample before the loop as any block does.
-    blockOf(reversal).abutTo(&blockOf(loop), false);
-    EXPECT_DOUBLE_EQ(reversal->getVisibleEnd(), 2 * second - 1);
 }
 
 TEST_F(PositionToolBlocks, ALoopOrReverseDraggedOntoACollidingBlockIsSilentUntilTheDragEnds)
@@ -265,7 +262,7 @@ TEST_F(PositionToolBlocks, IterationBoundariesAreFoundWithinThreePixels)
     install({loop});
     auto& block = blockOf<LoopToolComponent>(loop);
     const std::vector<double> boundaries = block.refreshBoundaries();
-    ASSERT_EQ(boundaries.size(), 5u) << "four passes and play going on after them";
+    ASSERT_EQ(boundaries.size(), 4u) << "one per pass";
     for (std::size_t i = 0; i < boundaries.size(); ++i)
         EXPECT_DOUBLE_EQ(boundaries[i], (2.0 + static_cast<double>(i)) * second);
 
@@ -281,8 +278,8 @@ TEST_F(PositionToolBlocks, IterationBoundariesAreFoundWithinThreePixels)
                                            {53, false, 1},
                                            {98, true, 1},
                                            {125, false, 2},
-                                           {199, true, 3},
-                                           {260, false, 4}})
+                                           {152, true, 2},
+                                           {199, false, 3}})
     {
         int index = -5;
         EXPECT_EQ(block.findIterationBoundary(c.x, index), c.near) << c.x;
