@@ -31,7 +31,7 @@ public:
     // The event, or null once it is gone.
     LoopAudioProcess* getLoop() const;
     // Where the iterations start, in the clip's source time (the position map's segments of this
-    // loop, the last one where play goes on after it); none without a clip.
+    // loop, one per pass); none without a clip.
     const std::vector<double>& refreshBoundaries();
     // The iteration boundary at the block's pixel x: true with index = i - 1 when x lies within
     // boundaryGrabPixels of boundary i; else false with index = (first boundary right of x) - 1,
