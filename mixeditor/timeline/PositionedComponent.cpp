@@ -250,11 +250,9 @@ void PositionedComponent::updateMouseCursor(const juce::MouseEvent& e)
         wanted = juce::MouseCursor::LeftEdgeResizeCursor;
     else if (inHeader(e.y))
         wanted = juce::MouseCursor::DraggingHandCursor;
-    if (wanted != currentCursor)
-    {
-        currentCursor = wanted;
-        setMouseCursor(currentCursor);
-    }
+    // Compared with the cursor shown, which kinds and drags may also set.
+    if (wanted != getMouseCursor())
+        setMouseCursor(wanted);
 }
 
 void PositionedComponent::onLayoutSelectionChanged(const BlockLayout::Selection* selection)

@@ -185,7 +185,6 @@ private:
     bool listening = false; // connected to the event, which then tells of its deletion
     PositionedComponent* owner = nullptr;
     std::unique_ptr<AggTextLabel> titleLabel;
-    juce::MouseCursor currentCursor;
     juce::Colour colour;
     int dragMode = idle;
     bool selected = false;

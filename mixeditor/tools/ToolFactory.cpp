@@ -13,6 +13,9 @@
 #include "mixeditor/tools/EqToolComponent.h"
 #include "mixeditor/tools/FilterToolComponent.h"
 #include "mixeditor/tools/FxToolComponent.h"
+#include "mixeditor/tools/IgnoreToolComponent.h"
+#include "mixeditor/tools/LoopToolComponent.h"
+#include "mixeditor/tools/ReversalToolComponent.h"
 #include "mixeditor/tools/SessionIdStack.h"
 #include "mixmodel/automation/AutomatedAudioProcess.h"
 #include "mixmodel/tools/IgnoreAudioProcess.h"
@@ -72,8 +75,6 @@ const std::vector<Alternative>& filterAlternatives()
 struct ToolKind
 {
     int type;
-    const char* name;
-    juce::uint32 colour;
     std::vector<std::uint32_t> codes;
     bool wrapped;
     ProcessMaker make;
@@ -82,19 +83,17 @@ struct ToolKind
 const std::vector<ToolKind>& toolKinds()
 {
     static const std::vector<ToolKind> kinds{
-        {IPositionedComponent::fxItem, "Fx", FxToolComponent::colour,
-         {ae::typeCode("xfx_"), ae::typeCode("xech"), ae::typeCode("xrol"), ae::typeCode("xtrs"), ae::typeCode("xdly")},
+        {IPositionedComponent::fxItem, {ae::typeCode("xfx_"), ae::typeCode("xech"), ae::typeCode("xrol"), ae::typeCode("xtrs"), ae::typeCode("xdly")},
          true, [] { return new ae::FxAudioProcess("Reverb"); }},
-        {IPositionedComponent::filterItem, "Filter", FilterToolComponent::colour,
-         {ae::typeCode("xfil"), ae::typeCode("xpeq"), ae::typeCode("xcrs")}, true,
+        {IPositionedComponent::filterItem, {ae::typeCode("xfil"), ae::typeCode("xpeq"), ae::typeCode("xcrs")}, true,
          [] { return new ae::FilterAudioProcess("FILTER"); }},
-        {IPositionedComponent::eqItem, "Eq", EqToolComponent::colour, {ae::typeCode("xeq3")}, true,
+        {IPositionedComponent::eqItem, {ae::typeCode("xeq3")}, true,
          [] { return new ae::EqAudioProcess("EQ", -100.0f, 6.0f); }},
-        {IPositionedComponent::reverseItem, "Reverse", 0xffffa500, {ae::typeCode("xrev")}, false,
+        {IPositionedComponent::reverseItem, {ae::typeCode("xrev")}, false,
          [] { return new ReversalAudioProcess("REVERSE"); }},
-        {IPositionedComponent::loopItem, "Loop", 0xffffff00, {ae::typeCode("xlop")}, false,
+        {IPositionedComponent::loopItem, {ae::typeCode("xlop")}, false,
          [] { return new LoopAudioProcess("LOOP"); }},
-        {IPositionedComponent::ignoreItem, "Ignore", 0xff2f4f4f, {ae::typeCode("xign")}, false,
+        {IPositionedComponent::ignoreItem, {ae::typeCode("xign")}, false,
          [] { return new IgnoreAudioProcess("IGNORE"); }},
     };
     return kinds;
@@ -215,9 +214,12 @@ ToolComponent* buildToolComponent(ChannelLayoutComponent* layout, PositionedEven
         return buildWithAlternatives<FilterToolComponent>(layout, *wrapper, filterAlternatives(), code);
     case IPositionedComponent::eqItem:
         return new EqToolComponent(layout, event);
+    case IPositionedComponent::reverseItem:
+        return new ReversalToolComponent(layout, event);
+    case IPositionedComponent::loopItem:
+        return new LoopToolComponent(layout, event);
     default:
-        // Loop, reverse and skip show as plain tool blocks of their kind.
-        return new ToolComponent(kind->name, layout, event, juce::Colour(kind->colour), kind->type, true);
+        return new IgnoreToolComponent(layout, event);
     }
 }
 
