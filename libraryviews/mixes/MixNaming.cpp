@@ -11,7 +11,7 @@
 #include "mixeditor/sequencer/MixSequencerComponent.h"
 #include "mixmodel/document/MixDocument.h"
 #include "mixmodel/undo/JuceUndoManager.h"
-#include "musicdb/repository/MusicRepository.h"
+#include "musicdb/repository/MixRowCopies.h"
 
 namespace
 {
@@ -77,7 +77,7 @@ bool ComputerMixLibraryComponent::createNewMix()
     unsigned largest;
     {
         const MusicRepository::ReadLock lock(repository);
-        largest = repository.getLargestMixNameNumber(lock, parts.start, parts.end);
+        largest = getLargestMixNameNumber(repository, lock, parts.start, parts.end);
     }
     const auto now = juce::Time::getCurrentTime();
     tl::MixMd record;
@@ -141,7 +141,7 @@ void ComputerMixLibraryComponent::saveCurrentMixAs()
     record.name = name;
     // Each mix owns its sleeve row: deleting or changing one picture leaves the other's.
     if (record.mix_image != 0)
-        record.mix_image = repository.copyMixImage(record.mix_image);
+        record.mix_image = copyMixImage(repository, record.mix_image);
     const auto mixId = repository.insertMix(record);
     setCurrentMixId(mixId);
     saveMix(mixId, *document, name);

@@ -24,6 +24,22 @@ void refreshMenus()
         main->menuItemsChanged();
 }
 
+// The repository caches a record before it writes it: after a rolled-back change the stored record is
+// put back into the cache by writing it in a transaction that is rolled back too.
+void restoreCachedMix(MusicRepository& repository, juce::int64 mixId, const tl::MixMd& stored)
+{
+    try
+    {
+        const MusicRepository::WriteLock lock(repository);
+        ScopedTransaction undone(repository);
+        repository.updateMix(lock, undone, mixId, stored);
+    }
+    catch (const std::exception&)
+    {
+        // The cache took the record before the write failed.
+    }
+}
+
 juce::String previewMarkersOf(MixComponent& panel)
 {
     auto* layout = dynamic_cast<ChannelLayoutComponent*>(panel.getMixSequencer().getChannelLayout());
@@ -46,6 +62,7 @@ juce::String ComputerMixLibraryComponent::saveMixToRepository(juce::int64 mixId,
                                                               const juce::String& name)
 {
     juce::String error;
+    const auto stored = getMixRecord(mixId);
     try
     {
         // The blob is written from the document that was measured.
@@ -57,7 +74,7 @@ juce::String ComputerMixLibraryComponent::saveMixToRepository(juce::int64 mixId,
         {
             const MusicRepository::WriteLock lock(repository);
             ScopedTransaction transaction(repository);
-            auto record = repository.getMix(lock, mixId);
+            auto record = stored;
             if (name.isNotEmpty())
                 record.name = name;
             if (isShownInEditor(document))
@@ -82,9 +99,8 @@ juce::String ComputerMixLibraryComponent::saveMixToRepository(juce::int64 mixId,
     {
         error = "unknown save mix error";
     }
-    // The rolled-back record may be in the cache already.
     if (error.isNotEmpty())
-        repository.forgetCachedMix(mixId);
+        restoreCachedMix(repository, mixId, stored);
     refreshMenus();
     return error;
 }

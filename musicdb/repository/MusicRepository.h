@@ -165,8 +165,6 @@ public:
     std::vector<juce::int64> findMixIdsByName(const AnyLock&, const juce::String& name);
     // The number in the newest mix named prefix + number + suffix; 0 when none parses.
     unsigned getHighestMixNameNumber(const AnyLock&, const juce::String& prefix, const juce::String& suffix);
-    // The largest number over every mix named prefix + number + suffix; 0 when none parses.
-    unsigned getLargestMixNameNumber(const AnyLock&, const juce::String& prefix, const juce::String& suffix);
     juce::int64 insertMixTrack(const WriteLock&, ScopedTransaction& transaction, juce::int64 mixId,
                                juce::int64 trackId, juce::int64 trackIndex, juce::int64 cuePoint);
     void removeMixTrack(ScopedTransaction& transaction, juce::int64 mixId, juce::int64 trackId, juce::int64 trackIndex);
@@ -178,11 +176,6 @@ public:
                                                  juce::int64 mixId, int size);
     int insertMixImage(const juce::String& data);
     void deleteMixImage(int imageId);
-    // A new miximages row holding the same data as imageId's; its id (0 when imageId has no row).
-    int copyMixImage(int imageId);
-    // Drops the mix's cached record, so that the next read comes from the file: after a transaction
-    // that changed the record rolled back.
-    void forgetCachedMix(juce::int64 mixId);
     std::unique_ptr<DbBlob> openMixImageBlob(const AnyLock&, const ScopedTransaction& transaction, int imageId);
 
     // Cases: the same, with memberships ordered by their casetracks oid.

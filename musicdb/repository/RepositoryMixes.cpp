@@ -88,12 +88,6 @@ unsigned MusicRepository::getHighestMixNameNumber(const AnyLock&, const juce::St
     return newest.isEmpty() ? 0 : parseNameNumber(newest[0], prefix, suffix).value_or(0);
 }
 
-unsigned MusicRepository::getLargestMixNameNumber(const AnyLock&, const juce::String& prefix, const juce::String& suffix)
-{
-    return largestNameNumber(readTexts("SELECT name FROM mixes WHERE name LIKE " + namePattern(prefix, suffix) + ";"),
-                             prefix, suffix);
-}
-
 juce::int64 MusicRepository::insertMixTrack(const WriteLock&, ScopedTransaction& transaction, juce::int64 mixId,
                                             juce::int64 trackId, juce::int64 trackIndex, juce::int64 cuePoint)
 {
@@ -167,25 +161,6 @@ void MusicRepository::deleteMixImage(int imageId)
     refuseIfReadOnly();
     WriteLock writeLock(*this);
     database->deleteMixImage(imageId);
-}
-
-int MusicRepository::copyMixImage(int imageId)
-{
-    refuseIfReadOnly();
-    WriteLock writeLock(*this);
-    ScopedTransaction transaction(*database);
-    database->exec(transaction, "INSERT INTO miximages (data) SELECT data FROM miximages WHERE id = "
-                                    + juce::String(imageId) + ";");
-    const bool copied = sqlite3_changes(database->getConnection()) > 0;
-    const auto copyId = copied ? static_cast<int>(database->lastInsertRowId()) : 0;
-    transaction.commit();
-    return copyId;
-}
-
-void MusicRepository::forgetCachedMix(juce::int64 mixId)
-{
-    std::lock_guard cacheGuard(cacheLock);
-    mixCache.erase(mixId);
 }
 
 std::unique_ptr<DbBlob> MusicRepository::openMixImageBlob(const AnyLock&, const ScopedTransaction& transaction,

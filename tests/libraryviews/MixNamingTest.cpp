@@ -76,8 +76,7 @@ TEST_F(MixNaming, SaveAsNeedsADifferentNameAndAsksAgainForOneThatExists)
 TEST_F(MixNaming, SaveAsGivesTheNewMixItsOwnCopyOfThePicture)
 {
     const auto image = library.insertMixImage("c2xlZXZl");
-    tool("UPDATE mixes SET mix_image = " + std::to_string(image) + " WHERE mix_id = " + id(mixId) + ";");
-    library.forgetCachedMix(mixId);
+    changeRecord(mixId, [image](tl::MixMd& record) { record.mix_image = image; });
     boxes.answers = {typeName("Copy")};
     view->saveCurrentMixAs();
     const auto copy = view->getCurrentMixId();

@@ -85,9 +85,10 @@ TEST_F(MixOpening, RelinkingWhileAnotherMixIsOpenKeepsTheOpenedMixsSleeveAndMark
     const auto ids = std::vector<juce::int64>{addTrackWithFile("c")};
     const auto opened = storedMix("Opened", ids);
     const auto image = library.insertMixImage("b3BlbmVk");
-    tool("UPDATE mixes SET mix_image = " + std::to_string(image) + ", preview_markers = 'stored markers' WHERE mix_id = "
-         + id(opened) + ";");
-    library.forgetCachedMix(opened);
+    changeRecord(opened, [image](tl::MixMd& record) {
+        record.mix_image = image;
+        record.preview_markers = "stored markers";
+    });
     const auto showing = storedMix("Showing", {addTrackWithFile("d")});
     view->openMix(showing);
     const auto before = tool("SELECT mix_image || '|' || preview_markers || '|' || (SELECT data FROM miximages WHERE "

@@ -11,6 +11,7 @@
 #include "tests/mixeditor/support/DeferredDeletions.h"
 #include "tests/mixmodel/support/MixDocumentSample.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,17 @@ protected:
         const auto trackId = library.insertTrack(transaction, track);
         transaction.commit();
         return trackId;
+    }
+
+    // Changes the stored record as the library's own users do.
+    void changeRecord(juce::int64 mixId, const std::function<void(tl::MixMd&)>& change)
+    {
+        const MusicRepository::WriteLock lock(library);
+        auto record = library.getMix(lock, mixId);
+        change(record);
+        ScopedTransaction transaction(library);
+        library.updateMix(lock, transaction, mixId, record);
+        transaction.commit();
     }
 
     MixDocument& editor() { return *panel->getMixSequencer().getMixDocument(); }

@@ -1,5 +1,6 @@
 #include "musicdb/database/DbExceptions.h"
 #include "musicdb/records/TrackColumns.h"
+#include "musicdb/repository/MixRowCopies.h"
 #include "tests/musicdb/support/RepositoryFixture.h"
 
 namespace
@@ -76,19 +77,19 @@ TEST_F(MixesAndCasesTest, TheLargestMixNumberComesFromEveryMatchingNameNotTheNew
     for (const char* name : {"Mix 03", "Mix 10x", "Mixtape", "Mix 02", "mix 40"})
         addMix(name);
     MusicRepository::ReadLock lock(*repository);
-    EXPECT_EQ(repository->getLargestMixNameNumber(lock, "Mix ", ""), 3u);
+    EXPECT_EQ(getLargestMixNameNumber(*repository, lock, "Mix ", ""), 3u);
     EXPECT_EQ(repository->getHighestMixNameNumber(lock, "Mix ", ""), 2u) << "the newest name's number stays as it was";
-    EXPECT_EQ(repository->getLargestMixNameNumber(lock, "Mix ", "x"), 10u);
-    EXPECT_EQ(repository->getLargestMixNameNumber(lock, "Nothing ", ""), 0u);
+    EXPECT_EQ(getLargestMixNameNumber(*repository, lock, "Mix ", "x"), 10u);
+    EXPECT_EQ(getLargestMixNameNumber(*repository, lock, "Nothing ", ""), 0u);
 }
 
 TEST_F(MixesAndCasesTest, ACopiedMixImageIsANewRowWithTheSameData)
 {
     const int original = repository->insertMixImage("c2xlZXZl");
-    const int copy = repository->copyMixImage(original);
+    const int copy = copyMixImage(*repository, original);
     EXPECT_NE(copy, original);
     EXPECT_EQ(tool("SELECT data FROM miximages WHERE id = " + std::to_string(copy) + ";"), "c2xlZXZl");
-    EXPECT_EQ(repository->copyMixImage(9999), 0) << "no row, no copy";
+    EXPECT_EQ(copyMixImage(*repository, 9999), 0) << "no row, no copy";
     EXPECT_EQ(tool("SELECT count(*) FROM miximages;"), "2");
 }
 
