@@ -74,7 +74,7 @@ TEST_F(MixesAndCasesTest, NameNumbersAreParsedByHandWhateverThePrefixHolds)
 
 TEST_F(MixesAndCasesTest, TheLargestMixNumberComesFromEveryMatchingNameNotTheNewest)
 {
-    for (const char* name : {"Mix 03", "Mix 10x", "Mixtape", "Mix 02", "mix 40"})
+    for (const char* name : {"mix 40", "Mix 03", "Mix 10x", "Mixtape", "Mix 02"})
         addMix(name);
     MusicRepository::ReadLock lock(*repository);
     EXPECT_EQ(getLargestMixNameNumber(*repository, lock, "Mix ", ""), 3u);
