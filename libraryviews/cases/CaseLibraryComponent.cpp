@@ -7,6 +7,7 @@
 #include "foundation/holders/OriginString.h"
 #include "foundation/holders/VantrelleHolder.h"
 #include "foundation/signals/ScopedConnection.h"
+#include "libraryviews/NumberedName.h"
 #include "libraryviews/cases/CaseTableComponent.h"
 #include "libraryviews/metadata/EditCaseMetaDataDialog.h"
 #include "musicdb/repository/MusicRepository.h"
@@ -14,32 +15,6 @@
 namespace
 {
 constexpr int caseListWindow = 1; // the main window's mini window of the open case
-
-// The translation of key; empty when there is none, since a language file cannot hold an empty
-// translation (the parser drops it) and an untranslated key comes back as itself.
-juce::String translationOrNothing(const juce::String& key)
-{
-    const auto text = juce::translate(key);
-    return text == key ? juce::String() : text;
-}
-
-// The name's parts around the number, each with one blank on the side facing it when not empty.
-juce::String nameStart()
-{
-    const auto text = translationOrNothing("case_name_start");
-    return text.isEmpty() ? text : text + " ";
-}
-
-juce::String nameEnd()
-{
-    const auto text = translationOrNothing("case_name_end");
-    return text.isEmpty() ? text : " " + text;
-}
-
-juce::String twoDigitsAtLeast(unsigned number)
-{
-    return juce::String(number).paddedLeft('0', 2);
-}
 
 iTunesImportManager* iTunesImports()
 {
@@ -126,16 +101,15 @@ std::vector<juce::int64> CaseLibraryComponent::getSelectedCaseIds()
 
 void CaseLibraryComponent::createNewCase()
 {
-    const auto start = nameStart();
-    const auto end = nameEnd();
+    const auto parts = NumberedName::fromKeys("case_name_start", "case_name_end");
     unsigned highest;
     {
         const MusicRepository::ReadLock lock(repository);
-        highest = repository.getHighestCaseNameNumber(lock, start, end);
+        highest = repository.getHighestCaseNameNumber(lock, parts.start, parts.end);
     }
     const auto now = juce::Time::getCurrentTime();
     tl::CaseMd record;
-    record.name = start + twoDigitsAtLeast(highest + 1) + end;
+    record.name = parts.withNumber(highest + 1);
     record.date_created = record.date_modified = now.toMilliseconds();
     record.year = now.getYear();
     record.creator_id = makeOriginString();

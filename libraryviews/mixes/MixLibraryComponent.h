@@ -85,6 +85,8 @@ protected:
     virtual void dropDescription(const juce::String& description) = 0;
     // Hands the description to the frame's other tabs.
     void handOn(const juce::String& description);
+    // The mix panel set by setMixComponent, or null.
+    MixComponent* getMixComponent() const { return mixComponent; }
     // The list box's drag-over highlight on or off, the table repainted.
     void setDragHighlight(bool on);
 

@@ -1,5 +1,6 @@
 #include "musicdb/repository/NameNumber.h"
 
+#include <algorithm>
 #include <limits>
 
 std::optional<unsigned> parseNameNumber(const juce::String& name, const juce::String& prefix,
@@ -19,4 +20,12 @@ std::optional<unsigned> parseNameNumber(const juce::String& name, const juce::St
             return std::nullopt;
     }
     return static_cast<unsigned>(number);
+}
+
+unsigned largestNameNumber(const juce::StringArray& names, const juce::String& prefix, const juce::String& suffix)
+{
+    unsigned largest = 0;
+    for (const auto& name : names)
+        largest = std::max(largest, parseNameNumber(name, prefix, suffix).value_or(0));
+    return largest;
 }

@@ -8,3 +8,6 @@
 // for any other name. Names made by the new-mix and new-case dialogs look like "Mix 7".
 std::optional<unsigned> parseNameNumber(const juce::String& name, const juce::String& prefix,
                                         const juce::String& suffix);
+
+// The largest number among the names written prefix + n + suffix; 0 when none is.
+unsigned largestNameNumber(const juce::StringArray& names, const juce::String& prefix, const juce::String& suffix);

@@ -68,11 +68,8 @@ std::vector<juce::int64> MusicRepository::findCaseIdsByName(const AnyLock&, cons
 
 unsigned MusicRepository::getHighestCaseNameNumber(const AnyLock&, const juce::String& prefix, const juce::String& suffix)
 {
-    unsigned highest = 0;
-    for (const auto& name : readTexts("SELECT name FROM cases WHERE name LIKE " + quoteSql(prefix + "%" + suffix)
-                                      + " ORDER BY case_id;"))
-        highest = std::max(highest, parseNameNumber(name, prefix, suffix).value_or(0));
-    return highest;
+    return largestNameNumber(readTexts("SELECT name FROM cases WHERE name LIKE " + quoteSql(prefix + "%" + suffix) + ";"),
+                             prefix, suffix);
 }
 
 void MusicRepository::addTracksToCase(const WriteLock&, ScopedTransaction& transaction, juce::int64 caseId,

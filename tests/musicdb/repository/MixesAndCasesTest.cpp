@@ -1,5 +1,6 @@
 #include "musicdb/database/DbExceptions.h"
 #include "musicdb/records/TrackColumns.h"
+#include "musicdb/repository/MixRowCopies.h"
 #include "tests/musicdb/support/RepositoryFixture.h"
 
 namespace
@@ -69,6 +70,27 @@ TEST_F(MixesAndCasesTest, NameNumbersAreParsedByHandWhateverThePrefixHolds)
     EXPECT_EQ(repository->getHighestCaseNameNumber(lock, "Case %s ", ""), 9u);
     EXPECT_EQ(repository->getHighestCaseNameNumber(lock, "Case ", "x"), 12u);
     EXPECT_EQ(repository->getHighestCaseNameNumber(lock, "Nothing ", ""), 0u);
+}
+
+TEST_F(MixesAndCasesTest, TheLargestMixNumberComesFromEveryMatchingNameNotTheNewest)
+{
+    for (const char* name : {"mix 40", "Mix 03", "Mix 10x", "Mixtape", "Mix 02"})
+        addMix(name);
+    MusicRepository::ReadLock lock(*repository);
+    EXPECT_EQ(getLargestMixNameNumber(*repository, lock, "Mix ", ""), 3u);
+    EXPECT_EQ(repository->getHighestMixNameNumber(lock, "Mix ", ""), 2u) << "the newest name's number stays as it was";
+    EXPECT_EQ(getLargestMixNameNumber(*repository, lock, "Mix ", "x"), 10u);
+    EXPECT_EQ(getLargestMixNameNumber(*repository, lock, "Nothing ", ""), 0u);
+}
+
+TEST_F(MixesAndCasesTest, ACopiedMixImageIsANewRowWithTheSameData)
+{
+    const int original = repository->insertMixImage("c2xlZXZl");
+    const int copy = copyMixImage(*repository, original);
+    EXPECT_NE(copy, original);
+    EXPECT_EQ(tool("SELECT data FROM miximages WHERE id = " + std::to_string(copy) + ";"), "c2xlZXZl");
+    EXPECT_EQ(copyMixImage(*repository, 9999), 0) << "no row, no copy";
+    EXPECT_EQ(tool("SELECT count(*) FROM miximages;"), "2");
 }
 
 TEST_F(MixesAndCasesTest, AMissingMixGivesAnEmptyRecordThatStaysCached)
