@@ -136,7 +136,8 @@ TEST_F(SleeveWindow, AStoredPictureLoadsBackIntoAnotherWindow)
 TEST_F(SleeveWindow, ARowThatCannotBeReadBackLeavesTheWindowEmpty)
 {
     const auto shown = dropAndStore(makePicture("shown.png", "PNG", "60x60"));
-    const juce::MemoryBlock png(juce::File(makePicture("body.png", "PNG", "8x8")).loadFileAsData());
+    juce::MemoryBlock png;
+    ASSERT_TRUE(juce::File(makePicture("body.png", "PNG", "8x8")).loadFileAsData(png));
     const auto body = png.toBase64Encoding().fromFirstOccurrenceOf(".", false, false);
     const auto notImage = juce::MemoryBlock("not an image at all", 19).toBase64Encoding();
     const juce::int64 missingRow = 999;
