@@ -7,6 +7,7 @@
 #include "libraryviews/panels/MixPanelLayout.h"
 #include "libraryviews/panels/SequencerSelection.h"
 #include "mixeditor/sequencer/MixSequencerComponent.h"
+#include "musicdb/holders/RepositoryHolder.h"
 #include "musicdb/records/MixMd.h"
 
 namespace
@@ -27,7 +28,8 @@ IMixLibraryComponent* mixLibraryOf(ILibraryComponent* library)
 
 MixComponent::MixComponent(ILibraryComponent* computerLibrary, vexolin::audioengine::AudioManager* audioManager)
     : mixLibrary(mixLibraryOf(computerLibrary)),
-      sequencer(std::make_unique<MixSequencerComponent>(audioManager))
+      sequencer(std::make_unique<MixSequencerComponent>(audioManager)),
+      sleeveWindow(mixLibrary, &RepositoryHolder::getComputerRepository)
 {
     // Registered as a sequencer (it is one twice over: as a sequencer and as the mix's).
     VantrelleHolder::getInstance()->setMixSequencerComponent(static_cast<SequencerComponent*>(sequencer.get()));

@@ -2,7 +2,7 @@
 
 #include "app/widgets/AggTextLabel.h"
 #include "foundation/holders/IPanelComponents.h"
-#include "libraryviews/panels/SleeveWindowStandIn.h"
+#include "libraryviews/panels/SequencerInfoWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -51,6 +51,7 @@ public:
 
     MixSequencerComponent& getMixSequencer() { return *sequencer; }
     const juce::Label& getMixNameLabel() const { return mixNameLabel; }
+    SequencerInfoWindow& getSleeveWindow() { return sleeveWindow; }
 
     void resized() override;
     void paint(juce::Graphics& g) override;
@@ -63,6 +64,6 @@ private:
     IMixLibraryComponent* const mixLibrary; // null without a computer library
     bool sleeveShown = true;
     std::unique_ptr<MixSequencerComponent> sequencer;
-    SleeveWindowStandIn sleeveWindow;
+    SequencerInfoWindow sleeveWindow;
     VantAggTextLabel mixNameLabel;
 };

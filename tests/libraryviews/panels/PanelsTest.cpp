@@ -129,7 +129,7 @@ TEST_F(Panels, ClearingTheMixEmptiesNameAndTitleWhileANewMixWaitsForItsName)
     mixPanel->clearMix();
     EXPECT_EQ(nameLabel().getText(), "");
     EXPECT_EQ(mixPanel->getMixSequencer().getTitle(), "");
-    EXPECT_EQ(mixPanel->storeSleeveForMix(12), 12) << "the stand-in keeps the mix's stored picture";
+    EXPECT_EQ(mixPanel->getSleeveWindow().getState(), SequencerInfoWindow::noPicture);
 }
 
 TEST_F(Panels, WithoutTheFocusDeleteLeavesTheMixWhileThePlayerStillAnswersItsSelection)
