@@ -1,6 +1,6 @@
 #include "libraryviews/metadata/EditMixMetaDataDialog.h"
 
-#include "libraryviews/metadata/StoredSleevePicture.h"
+#include "libraryviews/panels/StoredSleeve.h"
 
 namespace
 {
@@ -42,11 +42,7 @@ void EditMixMetaDataDialog::showFacts(const tl::MixMd& record)
 
 juce::Image EditMixMetaDataDialog::framedPicture(int imageId)
 {
-    juce::Image stored;
-    {
-        const MusicRepository::ReadLock lock(library());
-        stored = loadStoredSleevePicture(library(), lock, imageId);
-    }
+    const juce::Image stored = stored_sleeve::read(library(), imageId);
     if (!stored.isValid())
         return {};
     return framedImage([&stored](juce::Graphics& g) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/widgets/AggTextLabel.h"
+#include "libraryviews/info/InfoWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -13,7 +14,7 @@ class MusicRepository;
 // drops one PNG or JPEG file on it to give the mix a picture and removes it with Delete or
 // backspace; the mix panel empties it for a new mix, loads it when a mix is opened and stores it
 // when the mix is saved. Only storeSleeve writes to the library. Message thread only.
-class SequencerInfoWindow : public juce::Component, public juce::FileDragAndDropTarget
+class SequencerInfoWindow : public InfoWindow, public juce::FileDragAndDropTarget
 {
 public:
     // The state of an empty window, and of a dropped picture not stored yet; any other state is the
@@ -35,7 +36,7 @@ public:
     // unchanged picture, else the id of a new row (the old row is deleted). A picture that cannot be
     // encoded answers 0 and leaves the old row.
     juce::int64 storeSleeve(juce::int64 currentImageId);
-    void languageChanged();
+    void languageChanged() override;
 
     juce::int64 getState() const { return state; }
     const juce::Image& getPicture() const { return picture; }
