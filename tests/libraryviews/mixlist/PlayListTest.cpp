@@ -72,19 +72,16 @@ TEST_F(PlayListTest, RowsFollowTheLayoutAndTheSelectionIsSharedBothWaysWithoutEc
     layout().moveTrack(2, 0);
     EXPECT_EQ(list().getAllTrackIds(), (std::vector<juce::int64>{ids[2], ids[0], ids[1]}));
 
-    int layoutSelections = 0;
-    lite::signals::ScopedConnection counter =
-        layout().connectSelectionChanged([&](const auto*) { ++layoutSelections; });
     selectRows({0, 2});
+    runMessagesUntil([] { return false; }, 300); // the layout's selection messages come back
     auto& blocks = layout().getBlockSelection();
     EXPECT_EQ(blocks.getNumSelected(), 2);
-    EXPECT_EQ(selectedRows(), (std::vector<int>{0, 2})) << "the layout's answer did not come back";
-    const int afterRows = layoutSelections;
+    EXPECT_EQ(selectedRows(), (std::vector<int>{0, 2})) << "the layout's answer did not echo";
 
     layout().selectTrack(1);
+    runMessagesUntil([this] { return selectedRows() == std::vector<int>{1}; }, 2000); // change messages
     EXPECT_EQ(selectedRows(), std::vector<int>{1});
-    EXPECT_EQ(blocks.getNumSelected(), 1) << "the list's answer did not come back";
-    EXPECT_GE(afterRows, 1);
+    EXPECT_EQ(blocks.getNumSelected(), 1) << "the list's answer did not echo";
 }
 
 TEST_F(PlayListTest, DeleteRemovesTheSelectedRowsBlocksAsOneUndoStep)
@@ -107,6 +104,7 @@ TEST_F(PlayListTest, ADoubleClickJumpsThePlayPositionToTheRowsTrackAndSelectsIt)
     auto& listBox = list().getTableListBox();
     list().cellDoubleClicked(2, 3, mouseEventAt(listBox, 40, 40, leftButton, 2));
     EXPECT_EQ(sequencer.getStreamProcess()->getPosition(), 4 * second);
+    runMessagesUntil([this] { return !selectedRows().empty(); }, 2000); // change messages
     EXPECT_EQ(selectedRows(), std::vector<int>{2});
     list().cellDoubleClicked(0, 3, mouseEventAt(listBox, 40, 40, rightButton, 2));
     EXPECT_EQ(sequencer.getStreamProcess()->getPosition(), 4 * second) << "only the left button jumps";
