@@ -600,9 +600,9 @@ int VantrelleComponent::getMixListNumSelectedRows()
     return mixList->getNumSelectedRows();
 }
 
-void VantrelleComponent::addTracksToMixList(const juce::String&)
+void VantrelleComponent::addTracksToMixList(const juce::String& description)
 {
-    // The play list takes dropped tracks itself; it offers no other way in.
+    mixList->addTracks(description);
 }
 
 std::vector<juce::int64> VantrelleComponent::getComputerTrackLibrarySelectedTrackIds()

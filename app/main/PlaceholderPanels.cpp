@@ -52,6 +52,7 @@ public:
     void deselectAll() override {}
     void deleteSelected() override {}
     bool canDeleteSelected() override { return false; }
+    void addTracks(const juce::String&) override {}
     void revealSelectedTrackFile() override {}
     void editSelectedTracksInfo() override {}
     void languageChanged() override {}

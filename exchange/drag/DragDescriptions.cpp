@@ -3,13 +3,13 @@
 #include "exchange/helpers/RepositoryName.h"
 
 juce::String makeIdDragDescription(const juce::String& kind, const MusicRepository* repository,
-                                   const std::vector<juce::int64>& ids)
+                                   const std::vector<juce::int64>& ids, const juce::String& childName)
 {
     juce::XmlElement root(kind);
     root.setAttribute("source", getRepositoryName(repository));
-    const auto childName = kind.dropLastCharacters(1);
+    const auto child = childName.isNotEmpty() ? childName : kind.dropLastCharacters(1);
     for (const auto id : ids)
-        root.createNewChildElement(childName)->setAttribute("localID", juce::String(id));
+        root.createNewChildElement(child)->setAttribute("localID", juce::String(id));
     return root.toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
 }
 

@@ -13,9 +13,10 @@ class MusicRepository;
 // The source is "computer" or "device"; children follow the selection's order.
 
 // The description of ids of one kind of row of the repository: kind is the root ("tracks", "mixs",
-// "cases") and each child is named for the kind without its last letter.
+// "cases", "itemFromMixView") and each child is named childName, by default the kind without its
+// last letter.
 juce::String makeIdDragDescription(const juce::String& kind, const MusicRepository* repository,
-                                   const std::vector<juce::int64>& ids);
+                                   const std::vector<juce::int64>& ids, const juce::String& childName = {});
 // The description of a track selection of the repository.
 juce::String makeTracksDragDescription(const MusicRepository* repository, const std::vector<juce::int64>& trackIds);
 

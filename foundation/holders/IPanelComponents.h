@@ -42,6 +42,8 @@ public:
     virtual void deselectAll() = 0;
     virtual void deleteSelected() = 0;
     virtual bool canDeleteSelected() = 0;
+    // Inserts the tracks of a tracks drag description (a paste) into the open mix.
+    virtual void addTracks(const juce::String& description) = 0;
     virtual void revealSelectedTrackFile() = 0;
     virtual void editSelectedTracksInfo() = 0;
     virtual void languageChanged() = 0;

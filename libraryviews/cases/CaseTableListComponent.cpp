@@ -7,6 +7,7 @@
 #include "foundation/holders/ITrackAnalyzerQueue.h"
 #include "foundation/holders/IVantrelleComponent.h"
 #include "foundation/holders/VantrelleHolder.h"
+#include "libraryviews/TableDropRow.h"
 #include "libraryviews/cases/CaseLibraryComponent.h"
 #include "libraryviews/cases/CaseListComponent.h"
 #include "libraryviews/tracks/PlayerStream.h"
@@ -23,27 +24,11 @@ namespace
 {
 constexpr int positionColumnFlags = 19; // visible, resizable, sortable
 constexpr int cuePointColumnId = 21;
-const juce::Colour dropLine(0xffffffff);
 
 bool isCaseTableDescription(const juce::String& text)
 {
     return text.startsWith("<tracks") || text.startsWith("<row") || text.startsWith("<itemFromMixView") ||
            text.startsWith("<cases");
-}
-
-// The row a drop at (x, y) of the list box inserts before (the row count: after the last row).
-int dropRowAt(juce::ListBox& listBox, int rowCount, int x, int y)
-{
-    const int above = listBox.getRowContainingPosition(x, y - listBox.getRowHeight() / 2);
-    const int under = listBox.getRowContainingPosition(x, y);
-    if (under >= 0)
-    {
-        listBox.scrollToEnsureRowIsOnscreen(under + 1 > rowCount ? under : under + 1);
-        listBox.scrollToEnsureRowIsOnscreen(under == 0 ? 0 : under - 1);
-    }
-    if (above == rowCount - 1)
-        return rowCount;
-    return under >= 0 ? under : rowCount;
 }
 
 juce::SparseSet<int> rowRange(int first, int count)
@@ -213,13 +198,8 @@ void CaseTableListComponent::paintRowBackground(juce::Graphics& g, int row, int 
 {
     CustomTableListComponent::paintRowBackground(g, row, width, height,
                                                  selected || isPlayingHere(getEntryOfRow(row)));
-    if (sortedByTrackColumn)
-        return;
-    g.setColour(dropLine);
-    if (row == dropRow)
-        g.drawHorizontalLine(0, 0.0f, float(width));
-    else if (row == int(rows.size()) - 1 && dropRow == int(rows.size()))
-        g.drawHorizontalLine(height - 1, 0.0f, float(width));
+    if (!sortedByTrackColumn)
+        paintDropLine(g, row, int(rows.size()), dropRow, width, height);
 }
 
 void CaseTableListComponent::paintCell(juce::Graphics& g, int row, int columnId, int width, int height, bool selected)

@@ -6,10 +6,13 @@
 #include "foundation/holders/VantrelleHolder.h"
 #include "libraryviews/cases/CaseLibraryComponent.h"
 #include "libraryviews/cases/CaseListComponent.h"
+#include "libraryviews/frames/LibraryComponent.h"
+#include "libraryviews/mixlist/MixListComponent.h"
 #include "libraryviews/tracks/TrackLibraryComponent.h"
 #include "libraryviews/panels/MixComponent.h"
 #include "libraryviews/panels/PlayerComponent.h"
 #include "libraryviews/tracks/SequencerTrackPlayer.h"
+#include "mixeditor/sequencer/MixSequencerComponent.h"
 #include "mixeditor/sequencer/PlayerSequencerComponent.h"
 
 namespace
@@ -19,6 +22,12 @@ void showPlayerView()
 {
     if (auto* main = dynamic_cast<VantrelleComponent*>(VantrelleHolder::getVantrelleComponent()))
         main->showPlayerView();
+}
+
+void showMixView()
+{
+    if (auto* main = dynamic_cast<VantrelleComponent*>(VantrelleHolder::getVantrelleComponent()))
+        main->showMixView();
 }
 } // namespace
 
@@ -35,6 +44,18 @@ MainPanel<IPlayerComponent> ViewPanelFactory::createPlayerPanel(ILibraryComponen
     auto trackPlayer = std::make_unique<SequencerTrackPlayer>(*sequencer, showPlayerView);
     auto panel = std::make_unique<PlayerComponent>(std::move(sequencer), std::move(trackPlayer));
     IPlayerComponent* face = panel.get();
+    return {std::move(panel), face};
+}
+
+MainPanel<IMixListComponent, MiniWindowContent> ViewPanelFactory::createMixList(ILibraryComponent* computerLibrary)
+{
+    auto* frame = dynamic_cast<LibraryComponent*>(computerLibrary);
+    // The mix panel, made before the mix list, has registered its sequencer.
+    auto* sequencer = dynamic_cast<MixSequencerComponent*>(VantrelleHolder::getMixSequencerComponent());
+    if (frame == nullptr || sequencer == nullptr)
+        return PlaceholderPanelFactory::createMixList(computerLibrary);
+    auto panel = std::make_unique<MixListComponent>(*frame, *sequencer, showMixView);
+    IMixListComponent* face = panel.get();
     return {std::move(panel), face};
 }
 

@@ -3,7 +3,7 @@
 #include "musicdb/records/TrackColumns.h"
 #include "musicdb/repository/MusicRepository.h"
 
-juce::PopupMenu makeTrackContextMenu(size_t selectedCount, const juce::String& deleteItemKey)
+juce::PopupMenu makeTrackContextMenu(size_t selectedCount, const juce::String& deleteItemKey, bool withAnalyseItem)
 {
     juce::PopupMenu ratings;
     for (int id = TrackMenuItem::firstRating; id <= TrackMenuItem::lastRating; ++id)
@@ -14,7 +14,8 @@ juce::PopupMenu makeTrackContextMenu(size_t selectedCount, const juce::String& d
     menu.addSeparator();
     if (selectedCount == 1)
         menu.addItem(TrackMenuItem::showInExplorer, juce::translate("show_in_explorer"));
-    menu.addItem(TrackMenuItem::analyseNow, juce::translate("analyse_now"));
+    if (withAnalyseItem)
+        menu.addItem(TrackMenuItem::analyseNow, juce::translate("analyse_now"));
     menu.addSeparator();
     menu.addItem(TrackMenuItem::deleteFromLibrary, juce::translate(deleteItemKey));
     return menu;

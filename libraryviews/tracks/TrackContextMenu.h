@@ -19,9 +19,10 @@ inline constexpr int deleteFromLibrary = 10;
 } // namespace TrackMenuItem
 
 // The menu for selectedCount selected tracks: the rating sub-menu, the information, revealing the
-// file (only for exactly one track), analysing and deleting (titled from deleteItemKey), with
-// translated texts.
-juce::PopupMenu makeTrackContextMenu(size_t selectedCount, const juce::String& deleteItemKey = "delete_from_library");
+// file (only for exactly one track), analysing (unless left out) and deleting (titled from
+// deleteItemKey), with translated texts.
+juce::PopupMenu makeTrackContextMenu(size_t selectedCount, const juce::String& deleteItemKey = "delete_from_library",
+                                     bool withAnalyseItem = true);
 
 // Sets the rating of each track that the library still knows under its write lock (the rating column
 // only), then flushes the library.

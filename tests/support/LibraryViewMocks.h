@@ -134,6 +134,7 @@ public:
     MOCK_METHOD(void, deselectAll, (), (override));
     MOCK_METHOD(void, deleteSelected, (), (override));
     MOCK_METHOD(bool, canDeleteSelected, (), (override));
+    MOCK_METHOD(void, addTracks, (const juce::String&), (override));
     MOCK_METHOD(void, revealSelectedTrackFile, (), (override));
     MOCK_METHOD(void, editSelectedTracksInfo, (), (override));
     MOCK_METHOD(void, languageChanged, (), (override));

@@ -218,6 +218,7 @@ public:
     void deselectAll() override { record(steps, "mix list select none"); }
     void deleteSelected() override { record(steps, "delete in mix list"); }
     bool canDeleteSelected() override { return true; }
+    void addTracks(const juce::String&) override { record(steps, "mix list paste"); }
     void revealSelectedTrackFile() override { record(steps, "mix list reveal"); }
     void editSelectedTracksInfo() override { record(steps, "mix list info"); }
     void languageChanged() override { FakeContent::languageChanged(); }
