@@ -5,6 +5,7 @@
 #include "foundation/settings/SettingsKeys.h"
 #include "foundation/settings/UserSettings.h"
 #include "libraryviews/frames/LibraryComponent.h"
+#include "libraryviews/metadata/EditTrackMetaDataDialog.h"
 #include "libraryviews/mixlist/PlayList.h"
 #include "libraryviews/panels/MixComponent.h"
 #include "libraryviews/tracks/TrackFileReveal.h"
@@ -21,7 +22,8 @@ MixListComponent::MixListComponent(LibraryComponent& computerLibrary, MixSequenc
                           [this] { revealSelectedTrackFile(); }};
     playList = std::make_unique<PlayList>(sequencer, computerLibrary, std::move(owner));
     addAndMakeVisible(*playList);
-    addAndMakeVisible(infoWindow);
+    infoWindow = std::make_unique<MixInfoWindow>(*computerLibrary.getMixTab());
+    addAndMakeVisible(*infoWindow);
 }
 
 MixListComponent::~MixListComponent() = default;
@@ -81,7 +83,7 @@ void MixListComponent::editSelectedTracksInfo()
             list->getTableListBox().scrollToEnsureRowIsOnscreen(row);
         }
     };
-    const int result = trackInfoDialog.run(
+    const int result = runTrackInfoDialog(
         {juce::translate("edit_track_title"), ids, playList->getAllTrackIds(), index, std::move(selectRow)});
     if (result != 1)
         return;
@@ -90,10 +92,17 @@ void MixListComponent::editSelectedTracksInfo()
     library.getTrackTab()->refresh();
 }
 
+int MixListComponent::runEditTrackMetaDataDialog(TrackInfoRequest request)
+{
+    EditTrackMetaDataDialog dialog(request.title, request.trackIds, request.allTrackIds, request.index);
+    const lite::signals::ScopedConnection following = dialog.currentIndexChanged.connect(request.rowChanged);
+    return dialog.runModalLoop();
+}
+
 void MixListComponent::languageChanged()
 {
     playList->rebuildColumns();
-    infoWindow.languageChanged();
+    infoWindow->languageChanged();
 }
 
 void MixListComponent::dropFileOnContent(const juce::File& file)
@@ -104,7 +113,7 @@ void MixListComponent::dropFileOnContent(const juce::File& file)
 
 void MixListComponent::updatePublishButton(bool publishing)
 {
-    infoWindow.setPublishing(publishing);
+    infoWindow->setPublishing(publishing);
 }
 
 void MixListComponent::contentFocused()
@@ -119,7 +128,7 @@ bool MixListComponent::isInitiallyOpen()
 
 void MixListComponent::resized()
 {
-    infoWindow.setBounds(0, 0, infoColumnWidth, getHeight());
+    infoWindow->setBounds(0, 0, infoColumnWidth, getHeight());
     playList->setBounds(infoColumnWidth, 1, getWidth() - infoColumnWidth, getHeight() - 2);
 }
 

@@ -2,11 +2,11 @@
 
 #include "app/miniwindows/MiniWindowContent.h"
 #include "foundation/holders/IPanelComponents.h"
-#include "libraryviews/mixlist/MixInfoWindowStandIn.h"
-#include "libraryviews/mixlist/TrackInfoDialogStandIn.h"
+#include "libraryviews/info/MixInfoWindow.h"
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class LibraryComponent;
 class MixSequencerComponent;
@@ -24,9 +24,20 @@ public:
                      std::function<void()> showMixView);
     ~MixListComponent() override;
 
+    // What the track dialog is opened with; rowChanged follows the dialog's steps through the list.
+    struct TrackInfoRequest
+    {
+        juce::String title;
+        std::vector<juce::int64> trackIds;    // the tracks to edit
+        std::vector<juce::int64> allTrackIds; // the list to step through
+        int index = -1;
+        std::function<void(int row)> rowChanged;
+    };
+    // Runs the track dialog and answers 1 for OK; the program's metadata dialog unless replaced.
+    std::function<int(TrackInfoRequest)> runTrackInfoDialog = runEditTrackMetaDataDialog;
+
     PlayList& getPlayList() { return *playList; }
-    MixInfoWindowStandIn& getInfoWindow() { return infoWindow; }
-    TrackInfoDialogStandIn& getTrackInfoDialog() { return trackInfoDialog; }
+    MixInfoWindow& getInfoWindow() { return *infoWindow; }
 
     // The window's commands.
     int getNumSelectedRows() override;
@@ -53,13 +64,13 @@ public:
     void focusOfChildComponentChanged(FocusChangeType cause) override;
 
 private:
+    static int runEditTrackMetaDataDialog(TrackInfoRequest request);
     void showMixViewWhenWorkingOnAMix();
 
     std::unique_ptr<PlayList> playList;
     LibraryComponent& library;
     int infoColumnWidth = 170;
-    MixInfoWindowStandIn infoWindow;
+    std::unique_ptr<MixInfoWindow> infoWindow;
     MixSequencerComponent& sequencer;
     std::function<void()> showMixView;
-    TrackInfoDialogStandIn trackInfoDialog;
 };

@@ -53,10 +53,14 @@ TEST_F(MixListTest, TrackInfoGetsTheSelectedIdsTheWholeListAndTheFirstRowAndOnly
 {
     const auto ids = showTracks(4);
     selectRows({1, 3});
+    std::vector<MixListComponent::TrackInfoRequest> calls;
+    window->runTrackInfoDialog = [&](MixListComponent::TrackInfoRequest request) {
+        calls.push_back(std::move(request));
+        return 0;
+    };
     window->editSelectedTracksInfo();
-    auto& dialog = window->getTrackInfoDialog();
-    ASSERT_EQ(dialog.calls.size(), 1u);
-    const auto& call = dialog.calls[0];
+    ASSERT_EQ(calls.size(), 1u);
+    const auto& call = calls[0];
     EXPECT_EQ(call.title, juce::translate("edit_track_title"));
     EXPECT_EQ(call.trackIds, (std::vector<juce::int64>{ids[1], ids[3]}));
     EXPECT_EQ(call.allTrackIds, ids);
