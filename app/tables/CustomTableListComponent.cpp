@@ -58,6 +58,10 @@ bool CustomTableListComponent::hasSelection()
 
 void CustomTableListComponent::rebuildColumns()
 {
+    saveHeaderState();
+    listBox.getHeader().removeAllColumns();
+    createColumns();
+    restoreHeaderState();
 }
 
 void CustomTableListComponent::createColumns()

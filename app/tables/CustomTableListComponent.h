@@ -8,7 +8,7 @@
 // with the dark striped rows, the cell text colour, and the column layout kept in the user settings
 // under name + "_TableHeader". A table makes its columns and then restores their saved layout:
 //     TrackTable(): CustomTableListComponent("Tracks") { createColumns(); restoreHeaderState(); }
-// The layout is saved again when the table goes (and by rebuildColumns where a table overrides it).
+// The layout is saved again when the table goes (and by rebuildColumns).
 class CustomTableListComponent : public juce::TableListBoxModel, public juce::Component
 {
 public:
@@ -17,8 +17,8 @@ public:
 
     virtual void updateContentAndRepaint();
     virtual bool hasSelection();
-    // After a language change: the base does nothing; tables with translated titles save the
-    // layout, make their columns again and restore it.
+    // After a language change, so that translated column titles follow: saves the layout, makes
+    // the columns again and restores the layout.
     virtual void rebuildColumns();
     // The base adds one untitled column (id 1, width 47, 47 to 65 wide, visible).
     virtual void createColumns();
