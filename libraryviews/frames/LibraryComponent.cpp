@@ -87,9 +87,11 @@ void LibraryComponent::deleteSelected()
 
 bool LibraryComponent::canDeleteSelected()
 {
-    if (trackTab->hasKeyboardFocus(true))
-        return trackTab->canDelete();
-    return mixTab->hasKeyboardFocus(true) || caseTab->hasKeyboardFocus(true);
+    const std::initializer_list<BaseLibraryComponent*> inOrder{trackTab.get(), mixTab.get(), caseTab.get()};
+    for (BaseLibraryComponent* tab : inOrder)
+        if (tab->hasKeyboardFocus(true))
+            return tab->canDelete();
+    return false;
 }
 
 void LibraryComponent::deselectAll()

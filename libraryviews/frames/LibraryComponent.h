@@ -35,6 +35,7 @@ public:
     void setMixComponent(IMixComponent* mixPanel) override;
     // The tab holding the keyboard focus deletes its selection; tracks, mixes, cases in that order.
     void deleteSelected() override;
+    // Whether the tab holding the keyboard focus may delete its selection (never an empty one).
     bool canDeleteSelected() override;
     void deselectAll();
     void refreshAnalyzerQueue();

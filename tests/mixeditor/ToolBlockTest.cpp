@@ -16,6 +16,7 @@
 #include "mixmodel/clip/AudioClip.h"
 #include "mixmodel/undo/JuceUndoManager.h"
 #include "tests/audioengine/playback/PlaybackFixtures.h"
+#include "tests/mixeditor/support/DeferredDeletions.h"
 #include "tests/mixeditor/support/LayoutSequencer.h"
 #include "tests/mixmodel/support/MixDocumentSample.h"
 
@@ -88,6 +89,7 @@ protected:
     }
     ~ToolBlocks() override
     {
+        runDeferredDeletions(); // the tools that edits took out of the clip
         if (auto* holder = VantrelleHolder::getInstance())
             holder->setMixSequencerComponent(nullptr);
     }
@@ -353,9 +355,6 @@ TEST_F(ToolBlocks, ReopeningACopyLeavesNoSessionIdSharedByTwoEvents)
 
 TEST_F(ToolBlocks, UndoingTheRemovalOfAnFxBlockGivesItsAlternativesTheirFormerIds)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "known fault: the undone removal leaks the block's alternatives and their processes";
-#endif
     auto* reverb = wrap({new ae::FxAudioProcess("Reverb")}, 0, 20000);
     install({reverb});
     std::vector<juce::String> before;

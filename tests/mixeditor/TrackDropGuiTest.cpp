@@ -42,6 +42,8 @@ class TrackDropGui : public WithToneTracks<SequencerClips>
 protected:
     static constexpr int sourceWidth = 100;
     static constexpr juce::int64 newMixId = 7;
+    // The longest wait for the window to act on the mouse.
+    static constexpr int messageWaitMs = 10000;
 
     TrackDropGui()
     {
@@ -75,17 +77,20 @@ protected:
         return static_cast<int>(blocks.size());
     }
 
-    // Presses on the source and drags into the middle of the mix view's track lane.
+    // Presses on the source and drags into the middle of the mix view's track lane, each step once the
+    // window has seen the one before: the drag has started, then the lane shows its preview (a loaded
+    // machine delivers the mouse late, and a drag that starts late misses the moves sent before).
     void dragIntoTheLane()
     {
         const auto lane = window.getLocalPoint(layout().getLane(1), layout().getLane(1)->getLocalBounds().getCentre());
         xtools::mouseMove(windowId, sourceWidth / 2, lane.y);
         xtools::buttonDown();
-        for (const int x : {sourceWidth / 2 + 10, sourceWidth / 2 + 30, lane.x - 20, lane.x})
-        {
+        for (const int x : {sourceWidth / 2 + 10, sourceWidth / 2 + 30})
             xtools::mouseMove(windowId, x, lane.y);
-            probe_window::letMessagesRun(150);
-        }
+        ASSERT_TRUE(runMessagesUntil([this] { return area.isDragAndDropActive(); }, messageWaitMs)) << "no drag began";
+        xtools::mouseMove(windowId, lane.x - 20, lane.y);
+        xtools::mouseMove(windowId, lane.x, lane.y);
+        runMessagesUntil([this] { return trackBlockCount() == 1; }, messageWaitMs);
     }
 
     WindowTestProcess process;
@@ -114,7 +119,7 @@ TEST_F(TrackDropGui, ATrackDroppedOnAnEmptyMixViewMakesANewMixHoldingIt)
     EXPECT_EQ(layout().getNumClips(), 0) << "not in the mix before the drop";
 
     xtools::buttonUp();
-    probe_window::letMessagesRun(300);
+    runMessagesUntil([this] { return layout().getNumClips() == 1; }, messageWaitMs);
     EXPECT_EQ(trackBlockCount(), 1);
     ASSERT_EQ(layout().getNumClips(), 1);
     EXPECT_NE(layout().findClipByTrackId(trackId), nullptr);
@@ -131,9 +136,9 @@ TEST_F(TrackDropGui, ADragThatLeavesTheMixViewDeletesTheMixItMade)
     dragIntoTheLane();
     ASSERT_EQ(trackBlockCount(), 1);
     xtools::mouseMove(windowId, sourceWidth / 2, 20);
-    probe_window::letMessagesRun(200);
+    runMessagesUntil([this] { return trackBlockCount() == 0; }, messageWaitMs);
     xtools::buttonUp();
-    probe_window::letMessagesRun(300);
+    runMessagesUntil([this] { return !area.isDragAndDropActive(); }, messageWaitMs);
     EXPECT_EQ(trackBlockCount(), 0);
     EXPECT_EQ(layout().getNumClips(), 0);
 }

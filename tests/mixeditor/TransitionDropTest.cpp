@@ -7,6 +7,7 @@
 #include "mixeditor/timeline/TransitionComponent.h"
 #include "mixmodel/transitions/TransitionAudioProcess.h"
 #include "mixmodel/undo/JuceUndoManager.h"
+#include "tests/mixeditor/support/DeferredDeletions.h"
 #include "tests/mixeditor/support/TrackBlockFixture.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@ class TransitionDrop : public TrackBlockFixture
 {
 protected:
     TransitionDrop() { undo.clearUndoHistory(); }
+    ~TransitionDrop() override { runDeferredDeletions(); } // the crossfades that undone drops took out
 
     // Shows clips over the spans (seconds) and the first 10 seconds.
     std::vector<AudioClip*> showSpans(const std::vector<std::pair<double, double>>& spans)
@@ -80,9 +82,6 @@ protected:
 
 TEST_F(TransitionDrop, ACrossfadeTakesItsDeckAndFadeFromTheTracksItOverlapsAndUndoesInOneStep)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "known fault: an undone crossfade drop leaks the dropped transition";
-#endif
     const double touch = 4 * second - 10; // the second track starts 10 samples before the first ends
     struct Case
     {
