@@ -167,8 +167,7 @@ void AudioManager::stopDecoder()
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     // The thread leaves its loop after the stop message; it must be gone before its object is
     // destroyed at exit.
-    if (decoder->waitForLoopToEnd(decoderExitTimeoutMs))
-        decoder->reclaimUndeliveredBlocks();
+    decoder->waitForLoopToEnd(decoderExitTimeoutMs);
 }
 
 void AudioManager::audioDeviceIOCallbackWithContext(const float* const*, int, float* const* outputs, int,

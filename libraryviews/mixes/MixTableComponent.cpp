@@ -112,14 +112,6 @@ void MixTableComponent::createColumns()
     addMixColumns(getTableListBox().getHeader());
 }
 
-void MixTableComponent::rebuildColumns()
-{
-    saveHeaderState();
-    getTableListBox().getHeader().removeAllColumns();
-    createColumns();
-    restoreHeaderState();
-}
-
 void MixTableComponent::changeListenerCallback(juce::ChangeBroadcaster*)
 {
     updateContentAndRepaint();

@@ -28,7 +28,6 @@ public:
     void deleteKeyPressed(int lastRowSelected) override;
     juce::var getDragSourceDescription(const juce::SparseSet<int>& rows) override;
     void createColumns() override;
-    void rebuildColumns() override;
 
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;
     // The right-click menu of the computer library, over a row only.

@@ -295,14 +295,6 @@ void TrackTableComponent::createColumns()
     addTrackColumns(&library.getRepository(), header, true, library.getSortColumn(), library.isSortDescending());
 }
 
-void TrackTableComponent::rebuildColumns()
-{
-    saveHeaderState();
-    getTableListBox().getHeader().removeAllColumns();
-    createColumns();
-    restoreHeaderState();
-}
-
 void TrackTableComponent::updateContentAndRepaint()
 {
     CustomTableListComponent::updateContentAndRepaint();

@@ -61,7 +61,6 @@ public:
 
     // The table's own columns and refresh.
     void createColumns() override;
-    void rebuildColumns() override;
     void updateContentAndRepaint() override;
 
     // Events of the whole library view.

@@ -1,5 +1,6 @@
 // Save as, rename, and saves that fail, judged by the sqlite3 tool.
 #include "libraryviews/mixes/MixSaveAsDialog.h"
+#include "libraryviews/panels/StoredSleeve.h"
 #include "tests/libraryviews/support/MixFlowFixture.h"
 
 #include <boost/serialization/export.hpp>
@@ -75,19 +76,24 @@ TEST_F(MixNaming, SaveAsNeedsADifferentNameAndAsksAgainForOneThatExists)
 
 TEST_F(MixNaming, SaveAsGivesTheNewMixItsOwnCopyOfThePicture)
 {
-    const auto image = library.insertMixImage("c2xlZXZl");
+    juce::Image picture(juce::Image::RGB, 2, 2, true);
+    picture.setPixelAt(1, 1, juce::Colours::red);
+    const auto stored = stored_sleeve::encode(picture);
+    const auto image = library.insertMixImage(stored);
     changeRecord(mixId, [image](tl::MixMd& record) { record.mix_image = image; });
+    panel->loadSleeveOfMix(image); // as opening the mix shows it
     boxes.answers = {typeName("Copy")};
     view->saveCurrentMixAs();
     const auto copy = view->getCurrentMixId();
     ASSERT_NE(copy, mixId);
-    const auto pictures = "SELECT mixes.name || ':' || miximages.data FROM mixes JOIN miximages ON miximages.id = "
-                          "mixes.mix_image WHERE mix_id IN (" + id(mixId) + ", " + id(copy) + ") ORDER BY mix_id;";
-    EXPECT_EQ(tool(pictures), "Original:c2xlZXZl\nCopy:c2xlZXZl");
+    const auto pictures = "SELECT mixes.name || ':' || (miximages.data = '" + stored.toStdString() +
+                          "') FROM mixes JOIN miximages ON miximages.id = mixes.mix_image WHERE mix_id IN (" +
+                          id(mixId) + ", " + id(copy) + ") ORDER BY mix_id;";
+    EXPECT_EQ(tool(pictures), "Original:1\nCopy:1");
     EXPECT_NE(mixRow(copy, "mix_image"), mixRow(mixId, "mix_image"));
 
     view->deleteMixes({mixId});
-    EXPECT_EQ(tool(pictures), "Copy:c2xlZXZl");
+    EXPECT_EQ(tool(pictures), "Copy:1");
 }
 
 TEST_F(MixNaming, RenamingKeepsTheUnchangedNameAndAsksAgainForOneThatExists)

@@ -7,6 +7,7 @@
 #include "mixmodel/transitions/TransitionAudioProcess.h"
 #include "mixmodel/undo/JuceUndoManager.h"
 #include "tests/mixeditor/support/ClickTrack.h"
+#include "tests/mixeditor/support/DeferredDeletions.h"
 #include "tests/mixeditor/support/TrackBlockFixture.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@ protected:
     {
         timeStretchEnabled = true;
         layout.getBlockSelection().deselectAll();
+        runDeferredDeletions(); // undone crossfades are deleted late
     }
 
     // A clip of a 130-beat click track whose analysis puts beats `interval` frames apart, at start.
@@ -130,9 +132,6 @@ TEST_F(TrackCrossfades, ABeatMatchedCrossfadePlaysTheNextTrackAtThePreviousTrack
 
 TEST_F(TrackCrossfades, DraggingATrackOverTheEndOfTheOneBeforeCreatesOneCrossfadeThatUndoesWithTheMove)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "known fault: an undone crossfade creation leaks the transition";
-#endif
     auto mix = std::make_unique<MixDocument>("");
     AudioClip& first = addClickClip(*mix, 0.0, beat);
     const double apart = first.getVisibleEnd() + 44100.0;

@@ -10,13 +10,14 @@
 #include "tests/libraryviews/support/MixViewFixture.h"
 #include "tests/mixeditor/support/DeferredDeletions.h"
 #include "tests/mixmodel/support/MixDocumentSample.h"
+#include "tests/support/ToolRunner.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 
 // The computer mix view with the program's mix panel, "Mix" as the start of generated names, and
-// library tracks whose files exist, so that opened mixes miss nothing.
+// library tracks whose audio files exist, so that opened mixes miss nothing.
 class MixFlowFixture : public MixViewFixture
 {
 protected:
@@ -36,11 +37,12 @@ protected:
         juce::LocalisedStrings::setCurrentMappings(nullptr);
     }
 
-    // A library track whose (non-audio) file exists.
+    // A library track whose file is a one-second tone made by sox, so that its clip loads.
     juce::int64 addTrackWithFile(const juce::String& name)
     {
         const auto file = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(name + ".wav");
-        file.replaceWithText(name);
+        EXPECT_TRUE(runToolQuietly("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16",
+                                           file.getFullPathName().toStdString(), "synth", "1", "sine", "440"}));
         tl::TrackMd track;
         track.title = name;
         track.location = file.getFullPathName();
