@@ -9,6 +9,13 @@ MiniWindowContainer::MiniWindowContainer()
     setColour(paleAccentColourId, juce::Colours::cornflowerblue.withMultipliedSaturation(0.2f));
 }
 
+MiniWindowContainer::~MiniWindowContainer()
+{
+    headers.clear();
+    while (!windows.isEmpty())
+        windows.remove(0);
+}
+
 void MiniWindowContainer::addWindow(MiniWindow* window)
 {
     if (windows.contains(window))

@@ -27,6 +27,9 @@ public:
     };
 
     MiniWindowContainer();
+    // Deletes the windows in the order they were added: the mix and case list windows show views of
+    // the library window below them, which must outlive them.
+    ~MiniWindowContainer() override;
 
     // Takes ownership; a window already added is ignored.
     void addWindow(MiniWindow* window);

@@ -14,6 +14,7 @@
 #include "mixmodel/clip/AudioClip.h"
 #include "mixmodel/document/MixDocument.h"
 #include "mixmodel/editor/ISequencerComponent.h"
+#include "mixmodel/undo/JuceUndoManager.h"
 #include "musicdb/discid/DiscIdDictionary.h"
 #include "musicdb/holders/RepositoryHolder.h"
 #include "musicdb/repository/MusicRepository.h"
@@ -137,6 +138,9 @@ bool openAsNewMix(std::unique_ptr<MixDocument> document, const std::vector<juce:
     if (auto* main = VantrelleHolder::getVantrelleComponent(); main != nullptr && main->getMixListComponent() != nullptr)
         main->getMixListComponent()->dropFileOnContent(juce::File(getResourceFile("sleeve.jpg")));
     mixLibrary->saveCurrentMixRecord(name);
+    // The sleeve's drop marked the mix changed, but it has just been stored whole: quitting now must
+    // not ask to save it.
+    JuceUndoManager::getInstance()->setChanged(false);
     return true;
 }
 } // namespace

@@ -55,7 +55,7 @@ TEST(ProgramGui, FirstStartOpensTheCentredWindowWritesSettingsAndLogAndQuitsOnCt
     const auto colourAt = [&](int x, int y) { return xtools::pixelColour(shot, 115 + x, 152 + y); };
     for (const auto& [x, y] : {std::pair{525, 19}, {1, 360}, {1048, 360}, {525, 718}})
         EXPECT_EQ(colourAt(x, y), "0D0D0D") << "border at " << x << "," << y;
-    EXPECT_EQ(colourAt(525, 21 + 695 / 2), "191919");
+    EXPECT_EQ(colourAt(525, 21 + 695 / 2), "262626") << "a row of the mix list window's play list";
     quit(running, window);
 
     EXPECT_EQ(storedSetting("LogLevel"), "3");

@@ -70,7 +70,9 @@ TEST(MainWindowProgramGui, AShortcutActsAfterABoxClosedWhileNoWindowHasTheKeyboa
         ProgramUnderTest running(program);
         const auto window = running.waitForWindow(programruns::mainWindowName);
         xtools::key(window, "ctrl+b");
-        const std::string boxName = "Publish Mix"; // the mix has no tracks
+        // The first start opens the sample mix; its rule check cannot reach the service (the test's
+        // proxies point at a closed loopback port).
+        const std::string boxName = "Publication Rules";
         const auto box = running.waitForWindow(boxName);
         programruns::answerUntilClosed(boxName, [&] { xtools::key(box, "Return"); });
         xtools::key(window, "ctrl+1");

@@ -2,6 +2,7 @@
 #include "exchange/helpers/MixTracks.h"
 #include "exchange/packages/MixPackageExport.h"
 #include "exchange/packages/MixPackageImport.h"
+#include "mixmodel/undo/JuceUndoManager.h"
 #include "foundation/files/ResourceFiles.h"
 #include "tests/exchange/packages/MixPackageFixture.h"
 
@@ -44,8 +45,10 @@ TEST_F(MixPackageImport, TheTracksEnterTheLibraryAndTheMixOpensOverThemAsANewSto
     EXPECT_CALL(queue, prioritizeTracks).WillOnce(testing::SaveArg<0>(&prioritized));
     EXPECT_CALL(mixList, dropFileOnContent(juce::File(getResourceFile("sleeve.jpg"))));
     EXPECT_CALL(library.mixes, saveCurrentMixRecord(juce::String("Packaged mix")));
+    JuceUndoManager::getInstance()->setChanged(true); // as the sleeve's drop leaves it
 
     ASSERT_TRUE(importMixFile(false, package));
+    EXPECT_FALSE(JuceUndoManager::getInstance()->hasChanged()) << "the stored mix needs no save at quit";
 
     EXPECT_EQ(query("SELECT count(*) FROM tracks"), "3") << "every audio file of the folder, the document not";
     ASSERT_NE(sequencer.document, nullptr);
